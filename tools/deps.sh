@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6xml6
   libgtest-dev libgmock-dev libbenchmark-dev
+  fontconfig fonts-liberation
 )
 missing=()
 for p in "${packages[@]}"; do

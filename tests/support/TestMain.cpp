@@ -1,13 +1,20 @@
 #include "uGlobalSettings.h"
 
 #include <QCoreApplication>
+#ifdef KESTRIX_GUI_TESTS
+#include <QGuiApplication>
+#endif
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
+#ifdef KESTRIX_GUI_TESTS
+    QGuiApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     // The process-wide settings read an ini that does not exist (the defaults) and are never written,
     // so no test depends on, or leaves behind, a file beside the test program.
