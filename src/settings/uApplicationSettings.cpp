@@ -176,6 +176,7 @@ void TApplicationSettings::ExchangeApplication(TSettingsIO &io)
     integer(io, u"MaximumVeneerThickness_In_MM"_qs, fMaximumVeneerThickness, 10);
     io.String(section, u"OemCodePage"_qs, fOemCodePage, u"IBM852"_qs);
     io.String(section, u"AnsiCodePage"_qs, fAnsiCodePage, u"windows-1250"_qs);
+    io.String(section, u"SolutionFilePassword"_qs, fSolutionFilePassword, u"TSurifomekavobitunx\u00e9w"_qs);
     io.EndSection(section);
 }
 

@@ -90,6 +90,9 @@ public:
     // Code pages of names in the library's text files (OEM) and of plain text files (ANSI).
     KESTRIX_SETTING(QString, OemCodePage);
     KESTRIX_SETTING(QString, AnsiCodePage);
+    // The password solution files are enciphered with; files written with one password only read back
+    // with the same one.
+    KESTRIX_SETTING(QString, SolutionFilePassword);
 
     KESTRIX_SETTING(TDescriptSettings, DescriptSettings);
 

@@ -7,6 +7,8 @@ namespace kestrix {
 
 TGlobalSettings::TGlobalSettings(const TGlobalSettingsConfig &aConfig)
     : fConfig(aConfig)
+    , fDrawingSettings(New<TDrawingSchemeSettings>())
+    , fListViewDrawingSettings(New<TListViewDrawingSchemeSettings>())
     , fApplicationSettings(New<TApplicationSettings>())
     , fEngineSettings(New<TEngineSettings>())
     , fSolutionPrintSettings(New<TSolutionPrintSettings>(aConfig.Printers))
@@ -19,6 +21,14 @@ TGlobalSettings::TGlobalSettings(const TGlobalSettingsConfig &aConfig)
                              QStringLiteral("readable (%1)").arg(error));
     TSettingsIO io(ini, TSettingsIO::Reading, fConfig.IniFile, fConfig.ProgramFolder, fConfig.Dpi);
     exchange(io);
+    fCopyDrawSettings = New<TCopyDrawSettings>(IDrawingSchemeSettingsPtr(fDrawingSettings),
+                                               fSolutionPrintSettings->GetPrintDrawingSettings());
+}
+
+TGlobalSettings::~TGlobalSettings()
+{
+    // Unregisters the copier from the screen settings before they go.
+    fCopyDrawSettings = nullptr;
 }
 
 bool TGlobalSettings::Save(QString *aError) const
@@ -37,6 +47,10 @@ void TGlobalSettings::exchange(TSettingsIO &io)
     fApplicationSettings->ExchangeWindows(io);
     fApplicationSettings->ExchangeApplication(io);
     fEngineSettings->Exchange(io);
+    // While the program runs the screen's drawing settings hold the description settings (the options
+    // dialog edits them there); the application settings keep the record for the file.
+    if (!io.IsReading())
+        fApplicationSettings->SetDescriptSettings(fDrawingSettings->GetDescriptSettings());
     fApplicationSettings->ExchangeDescript(io);
     exchangeDrawingSettings(io);
     fSolutionPrintSettings->Exchange(io);
@@ -47,10 +61,17 @@ void TGlobalSettings::exchange(TSettingsIO &io)
     fApplicationSettings->ExchangeColumns(io);
 }
 
-void TGlobalSettings::exchangeDrawingSettings(TSettingsIO &)
+void TGlobalSettings::exchangeDrawingSettings(TSettingsIO &io)
 {
-    // The drawing settings of the screen, the list views and the printout keep their own sections;
-    // they are read and written here, in this place of the file order, once they exist.
+    fDrawingSettings->Exchange(io);
+    fListViewDrawingSettings->Exchange(io);
+    if (!io.IsReading())
+        return;
+    // Reading sets the fields quietly: nobody observes the groups yet.
+    fDrawingSettings->SetDescriptSettings(fApplicationSettings->GetDescriptSettings());
+    // The printout starts as the screen shows; its own keys in "PrintSettings", read next, then
+    // replace what belongs to it (the scale switch among them).
+    TCopyDrawSettings::CopyDrawSettings(*fDrawingSettings, *fSolutionPrintSettings->GetPrintDrawingSettings());
 }
 
 void TGlobalSettings::exchangeDefaultSheet(TSettingsIO &io)

@@ -4,6 +4,7 @@
 
 #include "uApplicationSettings.h"
 #include "uDirectories.h"
+#include "uDrawingSchemeSettings.h"
 #include "uEngineSettings.h"
 #include "uSolutionPrintSettings.h"
 
@@ -24,6 +25,7 @@ public:
     // Reads aConfig.IniFile; a missing file or missing keys give the defaults.
     // Throws ESettingsError, naming file, section, key and value, when a value does not convert.
     explicit TGlobalSettings(const TGlobalSettingsConfig &aConfig);
+    ~TGlobalSettings() override;
 
     // Writes every key of every group into the file, keeping what else the file holds. Returns false
     // with aError set when the file cannot be written; the old file is then left as it was.
@@ -31,6 +33,10 @@ public:
 
     const TGlobalSettingsConfig &Config() const { return fConfig; }
 
+    // The scheme window's and the list views' drawing settings; the printout's are held by the solution
+    // print settings (GetSolutionPrintSettings()->GetPrintDrawingSettings()) and follow the screen's.
+    IDrawingSchemeSettingsPtr GetDrawingSettings() const { return fDrawingSettings; }
+    IDrawingSchemeSettingsPtr GetListViewDrawingSettings() const { return fListViewDrawingSettings; }
     IApplicationSettingsPtr GetApplicationSettings() const { return fApplicationSettings; }
     ISolutionPrintSettingsPtr GetSolutionPrintSettings() const { return fSolutionPrintSettings; }
     IDirectoriesPtr GetDirectories() const { return fDirectories; }
@@ -51,10 +57,13 @@ private:
                                     const QString &aDefaultName);
 
     TGlobalSettingsConfig fConfig;
+    TDrawingSchemeSettingsPtr fDrawingSettings;
+    TListViewDrawingSchemeSettingsPtr fListViewDrawingSettings;
     IApplicationSettingsPtr fApplicationSettings;
     IEngineSettingsPtr fEngineSettings;
     ISolutionPrintSettingsPtr fSolutionPrintSettings;
     IDirectoriesPtr fDirectories;
+    TCopyDrawSettingsPtr fCopyDrawSettings;
     TDefaultStorageSheetValues fDefaultStorageSheetValues;
     TDefaultCutElementValues fDefaultCutElementValues;
     TDefaultCutWasteValues fDefaultCutWasteValues;

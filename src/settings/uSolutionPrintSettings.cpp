@@ -2,11 +2,49 @@
 
 namespace kestrix {
 
-TSolutionPrintSettings::TSolutionPrintSettings(const TPrinterEnvironment &aPrinters) : fPrinters(aPrinters)
+TSolutionPrintSettings::TSolutionPrintSettings(const TPrinterEnvironment &aPrinters)
+    : fPrinters(aPrinters)
+    , fPrintCutSchemeSettings(New<TPrintDrawingSchemeSettings>())
 {
     TIniFile empty;
     TSettingsIO io(empty, TSettingsIO::Reading, QString(), QString());
     Exchange(io);
+    fPrintCutSchemeSettings->AddObserver(this);
+}
+
+TSolutionPrintSettings::~TSolutionPrintSettings()
+{
+    fPrintCutSchemeSettings->RemoveObserver(this);
+}
+
+TPrintSettings TSolutionPrintSettings::GetPrintSettings() const
+{
+    TPrintSettings value = fPrintSettings;
+    const IDrawingSchemeSettings &drawing = *fPrintCutSchemeSettings;
+    value.DrawLineInBlack = drawing.GetDrawLineInBlack();
+    value.PrintLineIndex = drawing.GetLineWidthIndex();
+    value.PrintVeneerLineIndex = drawing.GetVeneerLineWidthIndex();
+    value.ColorPrecentForIndex = drawing.GetColorForIndex();
+    value.PrintWasteInScale = drawing.GetScaleDrawing();
+    return value;
+}
+
+void TSolutionPrintSettings::SetPrintSettings(const TPrintSettings &aValue)
+{
+    fPrintSettings = aValue;
+    putIntoDrawingSettings(aValue);
+}
+
+void TSolutionPrintSettings::putIntoDrawingSettings(const TPrintSettings &aValue)
+{
+    IDrawingSchemeSettings &drawing = *fPrintCutSchemeSettings;
+    drawing.BeginUpdate();
+    drawing.SetDrawLineInBlack(aValue.DrawLineInBlack);
+    drawing.SetLineWidthIndex(aValue.PrintLineIndex);
+    drawing.SetVeneerLineWidthIndex(aValue.PrintVeneerLineIndex);
+    drawing.SetColorForIndex(aValue.ColorPrecentForIndex);
+    drawing.SetScaleDrawing(aValue.PrintWasteInScale);
+    drawing.EndUpdate();
 }
 
 void TSolutionPrintSettings::Exchange(TSettingsIO &io)
@@ -19,6 +57,8 @@ void TSolutionPrintSettings::exchangePrint(TSettingsIO &io)
 {
     const QString section(u"PrintSettings"_qs);
     TPrintSettings &p = fPrintSettings;
+    if (!io.IsReading())
+        p = GetPrintSettings();
     const std::pair<const char16_t *, bool *> onByDefault[] = {
         {u"PrintScheme", &p.PrintScheme},
         {u"PrintSolutionValues", &p.PrintSolutionValues},
@@ -94,6 +134,8 @@ void TSolutionPrintSettings::exchangePrint(TSettingsIO &io)
         io.String(section, QString::fromUtf16(key), *field, fPrinters.DefaultPrinterName);
     }
     io.EndSection(section);
+    if (io.IsReading())
+        putIntoDrawingSettings(p);
 }
 
 void TSolutionPrintSettings::exchangeLabels(TSettingsIO &io)

@@ -1,6 +1,7 @@
 #pragma once
 // What a printout of a solution holds, on which printers, and how labels are laid out.
 
+#include "uDrawingSchemeSettings.h"
 #include "uPrintSettingsTypes.h"
 #include "uSettingsIO.h"
 #include "uTSettingsUnit.h"
@@ -18,22 +19,37 @@ class TSolutionPrintSettings : public TSettings, public virtual ISettingsObserve
 {
 public:
     explicit TSolutionPrintSettings(const TPrinterEnvironment &aPrinters = {});
+    ~TSolutionPrintSettings() override;
 
-    // Reads or writes "PrintSettings" and "EtickietsSettings".
+    // Reads or writes "PrintSettings" and "EtickietsSettings". The keys "DrawLineInBlack", "PrintLineIndex",
+    // "PrintVeneerLineIndex", "ColorPrecentForIndex" and "PrintWasteInScale" belong to the printout's
+    // drawing settings (draw-in-black, line width index, veneer line width index, index lightness, scale
+    // drawing): reading puts them there, writing takes them from there.
     void Exchange(TSettingsIO &aIO);
 
     // The printout's drawing settings report their changes here; they pass on to our observers.
     void SettingsChanged() override { Changed(); }
 
+    // The drawing settings of the printout.
+    IDrawingSchemeSettingsPtr GetPrintDrawingSettings() const { return fPrintCutSchemeSettings; }
+
+    // The record's fields that belong to the printout's drawing settings are those settings' values;
+    // setting the record sets them there.
+    TPrintSettings GetPrintSettings() const;
+    void SetPrintSettings(const TPrintSettings &aValue);
+
     KESTRIX_SETTING(bool, OptimalizeLastSheet);
-    KESTRIX_SETTING(TPrintSettings, PrintSettings);
     KESTRIX_SETTING(TEticketsSettings, EticketsSettings);
 
 private:
     void exchangePrint(TSettingsIO &aIO);
     void exchangeLabels(TSettingsIO &aIO);
 
+    void putIntoDrawingSettings(const TPrintSettings &aValue);
+
     TPrinterEnvironment fPrinters;
+    TPrintDrawingSchemeSettingsPtr fPrintCutSchemeSettings;
+    TPrintSettings fPrintSettings;
 };
 
 using ISolutionPrintSettings = TSolutionPrintSettings;
