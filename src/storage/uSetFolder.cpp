@@ -195,11 +195,6 @@ bool deleteIfThere(const QString &aPath)
 
 } // namespace
 
-IListOfElementsPtr ReadSetXmlFile(const QString &)
-{
-    return nullptr;
-}
-
 QList<IListOfElementsPtr> ReadSetsOfFolder(const QString &aFolder, int aFailureCode, const TSetXmlReader &aXmlReader)
 {
     const QDir dir(aFolder);

@@ -4,6 +4,7 @@
 // being reconciled to one set; sets are saved under names that clash with no other set's files.
 
 #include "Kestrix_TLB.h"
+#include "uXmlSetDocument.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,10 +18,6 @@ namespace kestrix {
 // Reads one ".xet" file into a set whose fFileNameXML is the file's name without extension; null when
 // the file cannot be read (the reader logs why).
 using TSetXmlReader = std::function<IListOfElementsPtr(const QString &aPath)>;
-
-// The reader of the XML form. The exchange-format reader is not part of this program yet, so for now
-// no ".xet" file is read: each is skipped and its text twin, if any, is read as an ordinary text set.
-IListOfElementsPtr ReadSetXmlFile(const QString &aPath);
 
 // Reads every set of aFolder: first the ".xet" files by name, each reconciled with its text twin (the
 // ".###" file its set names); then the other ".###" files, oldest first. A set file that cannot be read

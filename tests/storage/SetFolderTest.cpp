@@ -301,8 +301,8 @@ TEST_F(SetFolderFixture, DamagedSetFilesNeverTakeTheOtherSetsDown)
     EXPECT_FALSE(Names(ReadAll()).contains(QStringLiteral("Victim")));
 }
 
-// The XML form is read by a reader this program does not have yet; these tests stand in for it with
-// a reader that knows a few sets by file name.
+// The reconciling is shown with a reader that knows a few sets by file name; the real reader's own
+// files are in the XML set document's tests.
 TEST_F(SetFolderFixture, AnXmlSetIsReconciledWithItsTextTwin)
 {
     std::map<QString, IListOfElementsPtr> xmlSets;
@@ -343,7 +343,8 @@ TEST_F(SetFolderFixture, AnXmlSetIsReconciledWithItsTextTwin)
     EXPECT_EQ(sets[2], lonely);
     EXPECT_TRUE(sets[2]->GetFileNameHASH().isEmpty());
 
-    // Without an XML reader the ".xet" files are skipped and every text file is an ordinary set.
+    // The real reader does not take the stand-in files, so they are skipped and every text file is an
+    // ordinary set.
     EXPECT_EQ(ReadAll().size(), 3);
 }
 

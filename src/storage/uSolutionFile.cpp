@@ -1,0 +1,45 @@
+#include "uSolutionFile.h"
+
+#include "uCodePages.h"
+#include "uErrorLogFile.h"
+#include "uGlobalSettings.h"
+#include "uLibraryTextFile.h"
+#include "uSafeFile.h"
+#include "uSolutionCipher.h"
+#include "uXmlSolutionDocument.h"
+
+namespace kestrix {
+
+namespace {
+
+// The log code of a solution file whose document does not load.
+constexpr int kErrorSolutionFileLoad = 47;
+
+} // namespace
+
+QByteArray SolutionFilePassword()
+{
+    const IApplicationSettingsPtr settings = GetGlobalSettings()->GetApplicationSettings();
+    return EncodeIn(settings->GetAnsiCodePage(), settings->GetSolutionFilePassword());
+}
+
+bool WriteSolutionFile(const ICutSolution &aSolution, const QString &aPath, bool aEncipher,
+                       const QByteArray &aPassword, QString *aError)
+{
+    const QByteArray text = WriteSolutionXml(aSolution);
+    return WriteFileAtomically(aPath, aEncipher ? EncipherSolutionText(text, aPassword) : text, aError);
+}
+
+ICutSolutionPtr ReadSolutionFile(const QString &aPath, const QByteArray &aPassword, bool aEnciphered)
+{
+    const std::optional<QByteArray> bytes = ReadLibraryFile(aPath);
+    bool notLoaded = !bytes;
+    ICutSolutionPtr solution;
+    if (bytes)
+        solution = ParseSolutionXml(aEnciphered ? DecipherSolutionText(*bytes, aPassword) : *bytes, &notLoaded);
+    if (notLoaded)
+        LogBadFile(kErrorSolutionFileLoad, aPath, aPath);
+    return solution;
+}
+
+} // namespace kestrix
