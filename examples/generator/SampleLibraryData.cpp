@@ -171,4 +171,60 @@ const std::vector<TOrder> &LibrarySets()
     return sets;
 }
 
+// Both write ";"-separated files with "," as decimal separator: a spreadsheet opens a ";"-separated
+// file straight away where the decimal comma is the custom (the shops this sample speaks of), and
+// there a number must have a comma to be a number. Names are quoted, since a name may hold the
+// separator. The escapes (\") keep the quotes, which the ini reader would strip off a whole value.
+const std::vector<TExporterFile> &SetExporters()
+{
+    static const std::vector<TExporterFile> exporters = {
+        {"CSV part list.ini",
+         "; One line per part of the order, for a spreadsheet: number, name, length, width, count,\r\n"
+         "; grain (1 or 0) and the edge band of each edge. Lengths in millimetres.\r\n"
+         "[General]\r\n"
+         "Name=CSV part list\r\n"
+         "ButtonHint=CSV part list|Save the parts of the order as a CSV file for a spreadsheet\r\n"
+         "DefaultFileName=%Set_Name%\r\n"
+         "FileExtension=.csv\r\n"
+         "ExportFilterForDialogForm=CSV file (*.csv)|*.csv|All files (*.*)|*.*\r\n"
+         "DoShowExportFileDialog=1\r\n"
+         "FieldSeparator=;\r\n"
+         "DecimalSeparator=,\r\n"
+         "Unit=mm\r\n"
+         "\r\n"
+         "[Parts]\r\n"
+         "header=No%SEPARATOR%Name%SEPARATOR%Length%SEPARATOR%Width%SEPARATOR%Count%SEPARATOR%Grain"
+         "%SEPARATOR%Edge top%SEPARATOR%Edge bottom%SEPARATOR%Edge left%SEPARATOR%Edge right\r\n"
+         "foreach_element=%LINE_INDEX%%SEPARATOR%\\\"%Ele_Name%\\\"%SEPARATOR%%Ele_Width%%SEPARATOR%%Ele_Height%"
+         "%SEPARATOR%%Ele_Count%%SEPARATOR%%Ele_Structure%%SEPARATOR%\\\"%Ele_TopVeneerName%\\\""
+         "%SEPARATOR%\\\"%Ele_BottomVeneerName%\\\"%SEPARATOR%\\\"%Ele_LeftVeneerName%\\\""
+         "%SEPARATOR%\\\"%Ele_RightVeneerName%\\\"\r\n"},
+        {"Edge banding list.ini",
+         "; The edge bands the order needs: one line per band with its thickness, the number of edges,\r\n"
+         "; the length and the length with the allowance for trimming; then the totals. Millimetres.\r\n"
+         "[General]\r\n"
+         "Name=Edge banding list\r\n"
+         "ButtonHint=Edge banding list|Save the edge bands of the order with their lengths\r\n"
+         "DefaultFileName=%Set_Name% - edge banding\r\n"
+         "FileExtension=.csv\r\n"
+         "ExportFilterForDialogForm=CSV file (*.csv)|*.csv|All files (*.*)|*.*\r\n"
+         "DoShowExportFileDialog=1\r\n"
+         "FieldSeparator=;\r\n"
+         "DecimalSeparator=,\r\n"
+         "Unit=mm\r\n"
+         "\r\n"
+         "[Title]\r\n"
+         "header=Edge banding list%SEPARATOR%\\\"%Set_Name%\\\"%SEPARATOR%\\\"%Sheet_Name%\\\"\r\n"
+         "footer=%EMPTY_LINE%\r\n"
+         "\r\n"
+         "[Bands]\r\n"
+         "header=Edge band%SEPARATOR%Thickness%SEPARATOR%Edges%SEPARATOR%Length%SEPARATOR%Length with allowance\r\n"
+         "foreach_veneer=\\\"%Veneer_Name%\\\"%SEPARATOR%%Veneer_Width%%SEPARATOR%%Veneer_Count%%SEPARATOR%"
+         "%Veneer_Length%%SEPARATOR%%Veneer_LengthWithAdditing%\r\n"
+         "footer=Total%SEPARATOR%%SEPARATOR%%VeneersCount%%SEPARATOR%%VeneersLength%%SEPARATOR%"
+         "%VeneersLengthWidthAdd%\r\n"},
+    };
+    return exporters;
+}
+
 } // namespace kestrix::sample

@@ -56,8 +56,16 @@ struct TSheetData
     std::vector<TOrder> orders;
 };
 
+// A set exporter definition of the sample, written as it stands into the exporters folder.
+struct TExporterFile
+{
+    const char *fileName;
+    const char *content; // lines end with CR LF, as the definitions users edit on Windows do
+};
+
 const std::vector<TBandData> &Bands();
 const std::vector<TSheetData> &Sheets();
 const std::vector<TOrder> &LibrarySets();
+const std::vector<TExporterFile> &SetExporters();
 
 } // namespace kestrix::sample

@@ -7,6 +7,7 @@
 #include "uGlobalSettings.h"
 #include "uListOfItems.h"
 #include "uRandom.h"
+#include "uSafeFile.h"
 #include "uSaveSetManager.h"
 #include "uStorageSheet.h"
 #include "uVeneer.h"
@@ -134,6 +135,13 @@ bool WriteSampleLibrary(const QString &aProgramFolder, QString *aError)
     if (!SaveListOfElementSets(library, root + QLatin1String("Baza/"))) {
         *aError = QStringLiteral("cannot write the library sets");
         return false;
+    }
+    // The exporters folder of the settings' default, beside the program.
+    const QString exporters = root + QLatin1String("@_SetExporters/");
+    QDir().mkpath(exporters);
+    for (const TExporterFile &exporter : SetExporters()) {
+        if (!WriteFileAtomically(exporters + QString::fromUtf8(exporter.fileName), QByteArray(exporter.content), aError))
+            return false;
     }
     return true;
 }
