@@ -1,0 +1,19 @@
+#pragma once
+// One scheme of a solution as an image, the way the scheme window shows it: white ground, the veneer
+// legend on top when veneers are shown, the scheme below it, 10 pixels clear of the edges.
+
+#include "uCutSchemeDrawHoverTable.h"
+#include "uCutSolution.h"
+#include "uDrawingSchemeSettings.h"
+
+#include <QImage>
+#include <QSize>
+
+namespace kestrix {
+
+// A null table is allowed; a table given is filled with the drawn pieces and cuts.
+QImage RenderSchemeImage(const ICutSolution &aSolution, int aSchemeIndex, QSize aSize,
+                         const IDrawingSchemeSettings &aSettings,
+                         const ICutSchemeDrawHoverTablePtr &aHoverTable = nullptr);
+
+} // namespace kestrix
