@@ -56,6 +56,12 @@ bool UseLibraryFolder(const QString &aFolder, QString &aError)
     const IDirectoriesPtr directories = GetGlobalSettings()->GetDirectories();
     directories->SetSheetsFolder(root);
     directories->SetElementSetsFolder(root + QStringLiteral("Baza/"));
+    // A library copied from elsewhere brings its own edge bands and exporters: its orders name those
+    // bands, so drawings and exports must find them there.
+    if (QFileInfo(root + QStringLiteral("veneer.ini")).isFile())
+        directories->SetVeneerListFolder(root);
+    if (QFileInfo(root + QStringLiteral("@_SetExporters")).isDir())
+        directories->SetSetExportersFolder(root + QStringLiteral("@_SetExporters/"));
     return true;
 }
 

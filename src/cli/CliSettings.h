@@ -13,7 +13,8 @@ bool OpenSettings(const QString &aIniFile, QString &aError);
 // Messages the core would show in a box go to standard error as "caption: text".
 void InstallMessageHandler();
 
-// Makes aFolder the root of the sheet library, with the library of element sets in its "Baza" folder.
+// Makes aFolder the root of the sheet library, with the library of element sets in its "Baza" folder,
+// and its veneer list and exporters when it has them.
 // False with aError set when aFolder is not an existing folder.
 bool UseLibraryFolder(const QString &aFolder, QString &aError);
 

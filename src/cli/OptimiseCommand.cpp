@@ -8,6 +8,7 @@
 #include "ListCommand.h"
 #include "OptimiseOrder.h"
 #include "OptimiseReport.h"
+#include "SolutionOutputs.h"
 #include "uGlobalSettings.h"
 #include "uRandom.h"
 #include "uSaveSetManager.h"
@@ -132,7 +133,7 @@ void readSeeds(const ICutTask &aTask, TOptimiseResult &aResult)
 
 // Seeds the generator as the progress window does (the clock, or the given seed), makes the engine
 // over the task and runs it when the task passed its test.
-void runEngine(const TOptimiseOptions &aOptions, const ICutTaskPtr &aTask, TOptimiseResult &aResult)
+ICutSolutionPtr runEngine(const TOptimiseOptions &aOptions, const ICutTaskPtr &aTask, TOptimiseResult &aResult)
 {
     const TCurrentTaskScope scope(aTask);
     if (aOptions.Seed)
@@ -151,8 +152,37 @@ void runEngine(const TOptimiseOptions &aOptions, const ICutTaskPtr &aTask, TOpti
     aResult.Best = engine.BestTable();
     readSeeds(*aTask, aResult);
     // The chosen candidate rebuilt as cut trees, its cuts in the normalised order the program shows.
-    if (aResult.Status == 0 && engine.Best(aOptions.Criterion).Valid)
-        aResult.Solution = SolutionToJson(engine.BuildResult(aOptions.Criterion, true).get());
+    if (aResult.Status != 0 || !engine.Best(aOptions.Criterion).Valid)
+        return {};
+    ICutSolutionPtr solution = engine.BuildResult(aOptions.Criterion, true);
+    aResult.Solution = SolutionToJson(solution.get());
+    return solution;
+}
+
+TSolutionOutputs outputsOf(const TOptimiseOptions &aOptions)
+{
+    return TSolutionOutputs{aOptions.SolFile, aOptions.XmlFile, aOptions.PngDir};
+}
+
+bool wantsFiles(const TSolutionOutputs &aOutputs)
+{
+    return !aOutputs.SolFile.isEmpty() || !aOutputs.XmlFile.isEmpty() || !aOutputs.PngDir.isEmpty();
+}
+
+// The files of the chosen result; a run that ended without one has nothing to write, which the status
+// (or, when the run itself went well, this) reports.
+bool writeOutputs(const TOptimiseOptions &aOptions, const ICutSolutionPtr &aSolution, const TOptimiseResult &aResult,
+                  QString &aError)
+{
+    const TSolutionOutputs outputs = outputsOf(aOptions);
+    if (!wantsFiles(outputs) || aResult.Status != 0)
+        return true;
+    if (!aSolution) {
+        aError = QStringLiteral("the run found no valid result for the criterion \"%1\", so there is nothing to write")
+                     .arg(CriterionName(aOptions.Criterion));
+        return false;
+    }
+    return WriteSolutionOutputs(*aSolution, outputs, aError);
 }
 
 QString statusMessage(int aStatus)
@@ -204,6 +234,7 @@ int RunOptimiseCommand(const TOptimiseOptions &aOptions)
         !aOptions.IsAdHoc() && GetGlobalSettings()->GetApplicationSettings()->GetUseMinusSheetCount();
 
     TOptimiseResult result;
+    ICutSolutionPtr solution;
     result.Criterion = aOptions.Criterion;
     describeTarget(target, result);
     try {
@@ -212,10 +243,12 @@ int RunOptimiseCommand(const TOptimiseOptions &aOptions)
         if (aOptions.Seed)
             RandomGenerator().SetRandSeed(*aOptions.Seed);
         const ICutTaskPtr task = BuildCutTask(target.Order, target.Sheet, ignoreSheetCount, action, machinePrecision);
-        runEngine(aOptions, task, result);
+        solution = runEngine(aOptions, task, result);
     } catch (const std::exception &e) {
         return Failure(QStringLiteral("the optimiser failed: %1").arg(QString::fromLocal8Bit(e.what())));
     }
+    if (!writeOutputs(aOptions, solution, result, error))
+        return Failure(error);
     result.Message = result.Status == 0 ? QString() : statusMessage(result.Status);
     return report(aOptions, result);
 }

@@ -238,9 +238,9 @@ const std::vector<TValueOption> &valueOptions()
         {QStringLiteral("--seed"), ogRun, takeSeed},
         {QStringLiteral("--round"), ogRun, takeRound},
         {QStringLiteral("--criterion"), ogRun, takeCriterion},
-        {QStringLiteral("--sol"), ogOutput, notYet()},
-        {QStringLiteral("--xml"), ogOutput, notYet()},
-        {QStringLiteral("--png"), ogOutput, notYet()},
+        {QStringLiteral("--sol"), ogOutput, text(&TOptimiseOptions::SolFile)},
+        {QStringLiteral("--xml"), ogOutput, text(&TOptimiseOptions::XmlFile)},
+        {QStringLiteral("--png"), ogOutput, text(&TOptimiseOptions::PngDir)},
         {QStringLiteral("--pdf"), ogOutput, notYet()},
     };
     return options;

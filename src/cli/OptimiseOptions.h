@@ -54,6 +54,11 @@ struct TOptimiseOptions
     int Criterion = 0;
 
     bool Json = false;
+    // Files written from the chosen result: the enciphered solution file as the archive writes it,
+    // the plain solution document, and a folder of one image per scheme.
+    QString SolFile;
+    QString XmlFile;
+    QString PngDir;
 
     bool IsAdHoc() const { return !PartsFile.isEmpty(); }
 };

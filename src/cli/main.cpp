@@ -2,53 +2,85 @@
 
 #include "CliArguments.h"
 #include "CliSettings.h"
+#include "ExportCommand.h"
 #include "ListCommand.h"
 #include "OptimiseCommand.h"
 #include "OptimiseOptions.h"
+#include "SolutionCommands.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
+
+#include <memory>
+
+#include <unistd.h>
 
 using namespace kestrix::cli;
 
 namespace {
 
-bool isPlannedCommand(const QString &aCommand)
+// Every command reads its arguments, then the settings, runs, and drops the settings unwritten.
+template <class TOptions>
+int runCommand(const TCliArguments &aArguments, bool (*aParse)(const QStringList &, TOptions &, QString &),
+               int (*aRun)(const TOptions &))
 {
-    return aCommand == u"show" || aCommand == u"render";
-}
-
-int runList(const TCliArguments &aArguments)
-{
-    TListOptions options;
+    TOptions options;
     QString error;
-    if (!ParseListOptions(aArguments.CommandArguments, options, error))
+    if (!aParse(aArguments.CommandArguments, options, error))
         return UsageError(error);
     if (!OpenSettings(aArguments.IniFile, error))
         return Failure(error);
-    const int result = RunListCommand(options);
+    const int result = aRun(options);
     CloseSettings();
     return result;
 }
 
-int runOptimise(const TCliArguments &aArguments)
+// Painting needs a GUI application (fonts, image formats); every other command stays a plain console
+// program that needs no platform at all.
+bool paints(int argc, char **argv)
 {
-    TOptimiseOptions options;
-    QString error;
-    if (!ParseOptimiseOptions(aArguments.CommandArguments, options, error))
-        return UsageError(error);
-    if (!OpenSettings(aArguments.IniFile, error))
-        return Failure(error);
-    const int result = RunOptimiseCommand(options);
-    CloseSettings();
-    return result;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        if (argument == "render" || argument == "--png")
+            return true;
+    }
+    return false;
+}
+
+// Outside a desktop session the platform picks a runtime folder of its own and says so on standard
+// error, which scripts would read as a failure; we name that same private folder ourselves.
+void useRuntimeFolder()
+{
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const QString folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
+    if (!QDir().mkpath(folder))
+        return;
+    const QFileInfo info(folder);
+    if (info.ownerId() != ::getuid())
+        return;
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    if (!paints(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // Images are painted without a display: the offscreen platform unless the caller chose another.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useRuntimeFolder();
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrix-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTRIX_VERSION));
 
@@ -75,10 +107,14 @@ int main(int argc, char **argv)
 
     InstallMessageHandler();
     if (arguments.Command == u"list")
-        return runList(arguments);
+        return runCommand(arguments, ParseListOptions, RunListCommand);
     if (arguments.Command == u"optimise")
-        return runOptimise(arguments);
-    if (isPlannedCommand(arguments.Command))
-        return UsageError(QStringLiteral("the command \"%1\" is not available in this build yet").arg(arguments.Command));
+        return runCommand(arguments, ParseOptimiseOptions, RunOptimiseCommand);
+    if (arguments.Command == u"show")
+        return runCommand(arguments, ParseShowOptions, RunShowCommand);
+    if (arguments.Command == u"render")
+        return runCommand(arguments, ParseRenderOptions, RunRenderCommand);
+    if (arguments.Command == u"export")
+        return runCommand(arguments, ParseExportOptions, RunExportCommand);
     return UsageError(QStringLiteral("unknown command \"%1\"").arg(arguments.Command));
 }

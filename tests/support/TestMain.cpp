@@ -11,6 +11,9 @@
 int main(int argc, char **argv)
 {
 #ifdef KESTRIX_GUI_TESTS
+    // Painting tests need no display, also when CTest lists them without the tests' environment.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

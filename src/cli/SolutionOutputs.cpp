@@ -1,0 +1,89 @@
+#include "SolutionOutputs.h"
+
+#include "uCutSolution.h"
+#include "uGlobalSettings.h"
+#include "uSchemeImage.h"
+#include "uSolutionFile.h"
+
+#include <QDir>
+#include <QImage>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace kestrix::cli {
+
+namespace {
+
+// A scheme image's size: the longer side of the solution's largest board at kSchemeImageSide, the
+// other side in proportion, with room below for the description band and above for the veneer legend.
+QSize schemeImageSize(const ICutSolution &aSolution)
+{
+    const TMaterialSize largest = aSolution.GetMaxMaterial();
+    const double width = std::max(1, largest.Width);
+    const double height = std::max(1, largest.Height);
+    constexpr int kBands = 240;
+    if (width >= height)
+        return {kSchemeImageSide, int(kSchemeImageSide * height / width) + kBands};
+    return {int(kSchemeImageSide * width / height), kSchemeImageSide + kBands};
+}
+
+bool writeImage(const QImage &aImage, const QString &aPath, QString &aError)
+{
+    // Written through a temporary file so that a failed write leaves an older image whole.
+    QSaveFile file(aPath);
+    if (file.open(QIODevice::WriteOnly) && aImage.save(&file, "PNG") && file.commit())
+        return true;
+    aError = QStringLiteral("cannot write the image \"%1\"").arg(QDir::toNativeSeparators(aPath));
+    return false;
+}
+
+bool writeSolutionFile(const ICutSolution &aSolution, const QString &aPath, bool aEncipher, QString &aError)
+{
+    QString reason;
+    if (WriteSolutionFile(aSolution, aPath, aEncipher, SolutionFilePassword(), &reason))
+        return true;
+    aError = QStringLiteral("cannot write the solution file \"%1\"").arg(QDir::toNativeSeparators(aPath));
+    if (!reason.isEmpty())
+        aError += QStringLiteral(": ") + reason;
+    return false;
+}
+
+} // namespace
+
+QString SchemeImageName(int aIndex, int aCount)
+{
+    const int digits = std::max(2, int(QString::number(std::max(1, aCount)).size()));
+    return QStringLiteral("scheme-%1.png").arg(aIndex + 1, digits, 10, QLatin1Char('0'));
+}
+
+bool WriteSchemeImages(const ICutSolution &aSolution, const QString &aDir, QString &aError)
+{
+    if (!QDir().mkpath(aDir)) {
+        aError = QStringLiteral("cannot make the folder \"%1\"").arg(QDir::toNativeSeparators(aDir));
+        return false;
+    }
+    const QDir folder(aDir);
+    const IDrawingSchemeSettingsPtr settings = GetGlobalSettings()->GetDrawingSettings();
+    const QSize size = schemeImageSize(aSolution);
+    const int count = aSolution.GetSchemeCount();
+    for (int i = 0; i < count; ++i) {
+        const QImage image = RenderSchemeImage(aSolution, i, size, *settings);
+        if (!writeImage(image, folder.filePath(SchemeImageName(i, count)), aError))
+            return false;
+    }
+    return true;
+}
+
+bool WriteSolutionOutputs(const ICutSolution &aSolution, const TSolutionOutputs &aOutputs, QString &aError)
+{
+    if (!aOutputs.SolFile.isEmpty() && !writeSolutionFile(aSolution, aOutputs.SolFile, true, aError))
+        return false;
+    if (!aOutputs.XmlFile.isEmpty() && !writeSolutionFile(aSolution, aOutputs.XmlFile, false, aError))
+        return false;
+    if (!aOutputs.PngDir.isEmpty() && !WriteSchemeImages(aSolution, aOutputs.PngDir, aError))
+        return false;
+    return true;
+}
+
+} // namespace kestrix::cli

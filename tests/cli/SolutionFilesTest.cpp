@@ -1,0 +1,189 @@
+// The files kestrix-cli writes from a run (--sol, --xml, --png) and reads back (show, render).
+
+#include "CliRunner.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using kestrix::test::ReadFile;
+using kestrix::test::RunCli;
+using kestrix::test::TRun;
+using kestrix::test::WriteFile;
+
+namespace {
+
+const char *const kParts = "name,length,width,count,grain\r\n"
+                           "Side <left> & \"right\",720,560,2,1\r\n"
+                           "Shelf,564,300,6\r\n"
+                           "Back,1200,720,1\r\n"
+                           "Plinth,1196,100,3\r\n";
+
+struct CliSolutionFilesFixture : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString ini = dir.filePath(QStringLiteral("kestrix.ini"));
+    QString parts = dir.filePath(QStringLiteral("parts.csv"));
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // Errors are logged, and damaged files copied aside into a folder of the test's own.
+        WriteFile(ini, "[ApplicationSettings]\r\nLogError=1\r\n[Directories]\r\nLogBadFileFolder=" + badFiles().toUtf8()
+                           + "\r\n");
+        WriteFile(parts, kParts);
+    }
+
+    QString badFiles() const { return dir.filePath(QStringLiteral("bad")); }
+
+    TRun cli(const QStringList &aArguments) const
+    {
+        return RunCli(QStringList{QStringLiteral("--ini"), ini} + aArguments);
+    }
+
+    // A seeded ad-hoc run on a small sheet (several schemes), with aOutputs, reported as JSON.
+    TRun optimise(const QStringList &aOutputs) const
+    {
+        return cli(QStringList{QStringLiteral("optimise"), QStringLiteral("--parts"), parts,
+                               QStringLiteral("--sheet-size"), QStringLiteral("1400x800"), QStringLiteral("--trim"),
+                               QStringLiteral("10"), QStringLiteral("--seed"), QStringLiteral("3"),
+                               QStringLiteral("--passes"), QStringLiteral("50"), QStringLiteral("--json")}
+                   + aOutputs);
+    }
+
+    static QJsonObject json(const TRun &aRun)
+    {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(aRun.Out, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << aRun.Context().toStdString();
+        return document.object();
+    }
+};
+
+// The same statistics, but percentages as the file keeps them: four significant digits.
+void expectSameStatistics(const QJsonValue &aRead, const QJsonValue &aWritten, const QString &aKey = QString())
+{
+    SCOPED_TRACE(aKey.toStdString());
+    ASSERT_EQ(aRead.type(), aWritten.type());
+    if (aWritten.isObject()) {
+        const QJsonObject read = aRead.toObject();
+        const QJsonObject written = aWritten.toObject();
+        ASSERT_EQ(read.keys(), written.keys());
+        for (const QString &key : written.keys())
+            expectSameStatistics(read.value(key), written.value(key), key);
+    } else if (aWritten.isArray()) {
+        const QJsonArray read = aRead.toArray();
+        const QJsonArray written = aWritten.toArray();
+        ASSERT_EQ(read.size(), written.size());
+        for (qsizetype i = 0; i < written.size(); ++i)
+            expectSameStatistics(read[i], written[i], aKey + u'[' + QString::number(i) + u']');
+    } else if (aKey.endsWith(u"_percent")) {
+        EXPECT_NEAR(aRead.toDouble(), aWritten.toDouble(), 0.005 + std::abs(aWritten.toDouble()) * 5e-4);
+    } else {
+        EXPECT_EQ(aRead, aWritten);
+    }
+}
+
+} // namespace
+
+TEST_F(CliSolutionFilesFixture, ASolutionFileReadsBackWithTheSameStatistics)
+{
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    const QString xml = dir.filePath(QStringLiteral("run.xml"));
+    const TRun run = optimise({QStringLiteral("--sol"), sol, QStringLiteral("--xml"), xml});
+    ASSERT_EQ(run.ExitCode, 0) << run.Context().toStdString();
+    const QJsonObject written = json(run).value(QStringLiteral("solution")).toObject();
+    ASSERT_FALSE(written.isEmpty());
+
+    // The plain document is readable XML naming the part; the solution file is not.
+    const QByteArray plain = ReadFile(xml);
+    EXPECT_TRUE(plain.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"));
+    EXPECT_TRUE(plain.contains("Side &lt;left&gt; &amp; &quot;right&quot;"));
+    const QByteArray cipher = ReadFile(sol);
+    EXPECT_FALSE(cipher.contains("BODY"));
+    EXPECT_FALSE(cipher.isEmpty());
+
+    const TRun show = cli({QStringLiteral("show"), sol, QStringLiteral("--json")});
+    ASSERT_EQ(show.ExitCode, 0) << show.Context().toStdString();
+    expectSameStatistics(json(show).value(QStringLiteral("solution")).toObject(), written);
+
+    const TRun text = cli({QStringLiteral("show"), sol});
+    ASSERT_EQ(text.ExitCode, 0) << text.Context().toStdString();
+    EXPECT_TRUE(text.Out.contains("Scheme")) << text.Context().toStdString();
+}
+
+TEST_F(CliSolutionFilesFixture, OneImagePerSchemeFromARunAndFromASolutionFile)
+{
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    const QString images = dir.filePath(QStringLiteral("images"));
+    const TRun run = optimise({QStringLiteral("--sol"), sol, QStringLiteral("--png"), images});
+    ASSERT_EQ(run.ExitCode, 0) << run.Context().toStdString();
+    const int schemes = int(json(run).value(QStringLiteral("solution")).toObject().value(QStringLiteral("schemes")).toArray().size());
+    ASSERT_GT(schemes, 1);
+
+    const QStringList written = QDir(images).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(written.size(), schemes);
+    EXPECT_EQ(written.first(), QStringLiteral("scheme-01.png"));
+    const QImage first(QDir(images).filePath(written.first()));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(std::max(first.width(), first.height() - 240), 2000);
+
+    const QString again = dir.filePath(QStringLiteral("again"));
+    const TRun render = cli({QStringLiteral("render"), sol, QStringLiteral("--png"), again});
+    ASSERT_EQ(render.ExitCode, 0) << render.Context().toStdString();
+    for (const QString &name : written) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(QImage(QDir(again).filePath(name)), QImage(QDir(images).filePath(name)));
+    }
+}
+
+TEST_F(CliSolutionFilesFixture, DamagedOrMissingSolutionFilesAreRefusedWithAReason)
+{
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    ASSERT_EQ(optimise({QStringLiteral("--sol"), sol}).ExitCode, 0);
+    QByteArray bytes = ReadFile(sol);
+    const QString truncated = dir.filePath(QStringLiteral("truncated.sol"));
+    WriteFile(truncated, bytes.left(bytes.size() / 2));
+    const QString tampered = dir.filePath(QStringLiteral("tampered.sol"));
+    bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x5a);
+    WriteFile(tampered, bytes);
+    const QString plain = dir.filePath(QStringLiteral("plain.sol"));
+    ASSERT_EQ(optimise({QStringLiteral("--xml"), plain}).ExitCode, 0);
+
+    struct Case
+    {
+        QStringList Arguments;
+        const char *Reason;
+    };
+    const std::vector<Case> cases{
+        {{QStringLiteral("show"), truncated}, "is not a solution file of this program, or it is damaged"},
+        {{QStringLiteral("show"), tampered}, "is not a solution file of this program, or it is damaged"},
+        {{QStringLiteral("show"), plain}, "is not a solution file of this program, or it is damaged"},
+        {{QStringLiteral("show"), dir.filePath(QStringLiteral("none.sol"))}, "does not exist"},
+        {{QStringLiteral("render"), truncated, QStringLiteral("--png"), dir.filePath(QStringLiteral("x"))},
+         "is not a solution file of this program, or it is damaged"},
+        {{QStringLiteral("render"), sol}, "name the output: --png DIR"},
+        {{QStringLiteral("show")}, "name the solution file to read"},
+        {{QStringLiteral("show"), sol, QStringLiteral("--bogus")}, "unknown option \"--bogus\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        const TRun result = cli(c.Arguments);
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_TRUE(result.Out.isEmpty()) << result.Context().toStdString();
+        EXPECT_TRUE(result.Err.contains(c.Reason)) << result.Context().toStdString();
+    }
+    // The damaged ones are kept for whoever looks into it; the good file is not touched.
+    const QStringList kept = QDir(badFiles()).entryList(QDir::Files);
+    EXPECT_TRUE(kept.contains(QStringLiteral("truncated.sol"))) << kept.join(u',').toStdString();
+    EXPECT_TRUE(kept.contains(QStringLiteral("tampered.sol"))) << kept.join(u',').toStdString();
+    EXPECT_FALSE(kept.contains(QStringLiteral("run.sol")));
+}
