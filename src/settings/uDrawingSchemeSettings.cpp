@@ -206,13 +206,9 @@ TDrawingSchemeSettings::TDrawingSchemeSettings()
 void TDrawingSchemeSettings::Exchange(TSettingsIO &io)
 {
     const QString section(u"DrawingSchemeSettings"_qs);
-    const std::pair<const char16_t *, bool *> onByDefault[] = {
-        {u"DrawShowColors", &fShowColors},
-        {u"DrawShowCut", &fShowCut},
-        {u"DrawShowWaste", &fShowWaste},
-    };
-    for (const auto &[key, field] : onByDefault)
-        io.Boolean(section, QString::fromUtf16(key), *field, true);
+    io.Boolean(section, u"DrawShowColors"_qs, fShowColors, true);
+    io.Boolean(section, u"DrawShowCut"_qs, fShowCut, true);
+    io.Boolean(section, u"DrawShowWaste"_qs, fShowWaste, true);
     io.Boolean(section, u"DrawShowMaterial"_qs, fShowMaterial, false);
     io.Boolean(section, u"DrawShowElements"_qs, fShowElements, true);
     io.Boolean(section, u"DrawShowElementsIndex"_qs, fShowElementIndex, false);

@@ -1,5 +1,7 @@
 #include "uSchemeDescription.h"
 
+#include "uSolutionObserver.h"
+
 #include "uDimensionCalc.h"
 #include "uResourceStrings.h"
 #include "uSystemLocale.h"
@@ -13,25 +15,6 @@ QString percentText(double aValue)
 {
     QString text = QString::number(aValue, 'g', 4);
     return text.replace(QLatin1Char('.'), SystemDecimalSeparator());
-}
-
-QString goalName(TOptimalizationType aGoal)
-{
-    switch (aGoal) {
-    case otPercent:
-        return ResString(TResString::CriterionPercent);
-    case otSchemeCount:
-        return ResString(TResString::CriterionSchemeCount);
-    case otCutLenght:
-        return ResString(TResString::CriterionCutLength);
-    case otCutCount:
-        return ResString(TResString::CriterionCutCount);
-    case otPackageCount:
-        return ResString(TResString::CriterionPackageCount);
-    case otCurrent:
-        return ResString(TResString::CriterionCurrent);
-    }
-    return {};
 }
 
 QString materialName(const ICutMaterialPtr &aMaterial, const QString &aSheetMaterialName)
@@ -135,7 +118,7 @@ QStringList DescriptionValues(bool aWrapped, const TDescriptionContext &aContext
          << QString::number(std::int64_t(aContext.CurrentSchemeIndex) + 1)                  // 18
          << (aContext.CutTask ? aContext.CutTask->GetName() : QString())                    // 19
          << QString::number(aContext.SchemeCount)                                           // 20
-         << goalName(aContext.Goal)                                                         // 21
+         << OptimalizationName(aContext.Goal)                                                         // 21
          << QString::number(aContext.MaterialCount)                                         // 22
          << (aWrapped ? QStringLiteral("\n\r") : QStringLiteral("  "))                      // 23
          << ResString(TResString::DescriptElements)                                         // 24

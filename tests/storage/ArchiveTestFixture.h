@@ -28,7 +28,7 @@ struct TStock
 
 // One scheme of a hand-made solution: its board (the sheet's own, or an off-cut from stock), how many
 // boards it cuts and, optionally, an off-cut it keeps for production.
-struct TSchemeSpec
+struct TSchemeShape
 {
     bool Matrix = true;
     const char *Material = "Oak";
@@ -39,15 +39,15 @@ struct TSchemeSpec
 };
 
 // A scheme cut from aCount full sheets, keeping aProduced when given.
-inline TSchemeSpec Boards(int aCount, std::optional<TStock> aProduced = std::nullopt)
+inline TSchemeShape Boards(int aCount, std::optional<TStock> aProduced = std::nullopt)
 {
-    return TSchemeSpec{true, "Oak", 2800000, 2070000, aCount, aProduced};
+    return TSchemeShape{true, "Oak", 2800000, 2070000, aCount, aProduced};
 }
 
 // A scheme cut from aCount off-cuts of the stock.
-inline TSchemeSpec OffCuts(const char *aName, int aWidth, int aHeight, int aCount)
+inline TSchemeShape OffCuts(const char *aName, int aWidth, int aHeight, int aCount)
 {
-    return TSchemeSpec{false, aName, aWidth, aHeight, aCount, std::nullopt};
+    return TSchemeShape{false, aName, aWidth, aHeight, aCount, std::nullopt};
 }
 
 class ArchiveFixture : public LibraryFixture
@@ -96,7 +96,7 @@ protected:
     // A solution of aSheet for the task aTaskName: each scheme one element "Part" above a waste strip
     // (the produced off-cut when there is one).
     static ICutSolutionPtr HandMadeSolution(const IStorageSheetPtr &aSheet, const QString &aTaskName,
-                                            const std::vector<TSchemeSpec> &aSchemes)
+                                            const std::vector<TSchemeShape> &aSchemes)
     {
         IPtr<TCutTask> task = New<TCutTask>();
         task->SetName(aTaskName);
@@ -104,25 +104,25 @@ protected:
         task->SetCutTool(aSheet->GetCutTool());
         IPtr<TCutSolution> solution = New<TCutSolution>(ProgramVersionNumber());
         solution->SetCutTask(ICutTaskPtr(task.get()));
-        for (const TSchemeSpec &spec : aSchemes) {
+        for (const TSchemeShape &shape : aSchemes) {
             IPtr<TCutScheme> scheme = New<TCutScheme>(0, opaDoNothing);
             scheme->SetMaterial(
-                New<TCutMaterial>(QString::fromLatin1(spec.Material), spec.Width, spec.Height, 1, spec.Matrix));
+                New<TCutMaterial>(QString::fromLatin1(shape.Material), shape.Width, shape.Height, 1, shape.Matrix));
             TSchemeValues values;
-            values.Count = spec.Count;
+            values.Count = shape.Count;
             scheme->SetSchemeValues(values);
-            const int partHeight = spec.Height / 2;
+            const int partHeight = shape.Height / 2;
             const ICutElementPtr part
-                = New<TCutElement>(QStringLiteral("Part"), spec.Width, partHeight, spec.Count, false);
+                = New<TCutElement>(QStringLiteral("Part"), shape.Width, partHeight, shape.Count, false);
             task->AddElement(part);
             const TStock strip
-                = spec.Produced.value_or(TStock{"Waste", spec.Width, spec.Height - partHeight - 4000, 1});
+                = shape.Produced.value_or(TStock{"Waste", shape.Width, shape.Height - partHeight - 4000, 1});
             auto root = std::make_unique<TCutSchemeCutNode>(scheme.get());
             root->SetOrientation(coHorizontal);
             root->SetDistance(partHeight);
             root->SetLeftNode(std::make_unique<TCutSchemeElementNode>(scheme.get(), part, false));
             root->SetRightNode(
-                std::make_unique<TCutSchemeWasteNode>(scheme.get(), Waste(strip, spec.Produced.has_value())));
+                std::make_unique<TCutSchemeWasteNode>(scheme.get(), Waste(strip, shape.Produced.has_value())));
             scheme->SetRootNode(std::move(root));
             solution->AddScheme(ICutSchemePtr(scheme.get()));
         }

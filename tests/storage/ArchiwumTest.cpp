@@ -40,7 +40,7 @@ protected:
     {
         QString path;
         EXPECT_TRUE(
-            SaveSolutionToArchive(HandMadeSolution(sheet, aTask, std::vector<TSchemeSpec>(std::size_t(aSchemes))),
+            SaveSolutionToArchive(HandMadeSolution(sheet, aTask, std::vector<TSchemeShape>(std::size_t(aSchemes))),
                                   archiveRoot, QString(), false, &path));
         return path;
     }

@@ -168,7 +168,7 @@ struct TStockCase
 {
     const char *Label;
     std::vector<TStock> Stock;
-    std::vector<TSchemeSpec> Schemes;
+    std::vector<TSchemeShape> Schemes;
     int BoardsAfter;
     QStringList StockAfter;
 };
