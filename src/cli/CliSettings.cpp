@@ -2,6 +2,7 @@
 
 #include "uGlobalLists.h"
 #include "uGlobalSettings.h"
+#include "uListOfDescription.h"
 #include "uUserMessage.h"
 
 #include <QDir>
@@ -68,6 +69,7 @@ bool UseLibraryFolder(const QString &aFolder, QString &aError)
 void CloseSettings()
 {
     ReleaseGlobalLists();
+    ReleaseListOfDescription(false);
     ReleaseGlobalSettings(false);
 }
 

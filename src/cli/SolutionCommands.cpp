@@ -108,6 +108,11 @@ QString number(const QJsonValue &aValue, int aDecimals)
     return QString::number(aValue.toDouble(), 'f', aDecimals);
 }
 
+QString millimetres(const QJsonValue &aValue)
+{
+    return MillimetreText(qRound(aValue.toDouble() * 1000.0));
+}
+
 // The statistics as the terminal shows them: totals, then a table of the schemes.
 QString showText(const QJsonObject &aJson)
 {
@@ -132,7 +137,7 @@ QString showText(const QJsonObject &aJson)
         const QJsonObject scheme = schemes[i].toObject();
         table.AddRow({QString::number(i + 1), QString::number(scheme.value(u"count").toInt()),
                       scheme.value(u"material").toString(),
-                      number(scheme.value(u"width_mm"), 1) + QStringLiteral(" x ") + number(scheme.value(u"height_mm"), 1),
+                      millimetres(scheme.value(u"width_mm")) + QStringLiteral(" x ") + millimetres(scheme.value(u"height_mm")),
                       number(scheme.value(u"waste_percent"), 2), QString::number(scheme.value(u"cuts").toInt()),
                       QString::number(scheme.value(u"elements").toInt())});
     }

@@ -22,7 +22,7 @@ QSize schemeImageSize(const ICutSolution &aSolution)
     const TMaterialSize largest = aSolution.GetMaxMaterial();
     const double width = std::max(1, largest.Width);
     const double height = std::max(1, largest.Height);
-    constexpr int kBands = 240;
+    constexpr int kBands = 150;
     if (width >= height)
         return {kSchemeImageSide, int(kSchemeImageSide * height / width) + kBands};
     return {int(kSchemeImageSide * width / height), kSchemeImageSide + kBands};

@@ -260,10 +260,10 @@ IListOfDescriptionPtr GetListOfDescription()
     return list;
 }
 
-bool ReleaseListOfDescription()
+bool ReleaseListOfDescription(bool aWrite)
 {
     TListOfDescriptionPtr list = std::exchange(slot(), nullptr);
-    if (!list)
+    if (!list || !aWrite)
         return true;
     const IApplicationSettingsPtr settings = GetGlobalSettings()->GetApplicationSettings();
     if (!settings->GetDescriptChanged())

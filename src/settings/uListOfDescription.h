@@ -83,8 +83,8 @@ using TListOfDescriptionPtr = IPtr<TListOfDescription>;
 
 // The process-wide list, made on first use from the settings root's program folder.
 IListOfDescriptionPtr GetListOfDescription();
-// Ends the process-wide list at program end, writing it when the description-changed flag is set.
-// Returns false when that write failed (the failure is logged). Without a list it does nothing.
-bool ReleaseListOfDescription();
+// Ends the process-wide list at program end, writing it when aWrite and the description-changed flag
+// are set. Returns false when that write failed (the failure is logged). Without a list it does nothing.
+bool ReleaseListOfDescription(bool aWrite = true);
 
 } // namespace kestrix

@@ -134,7 +134,7 @@ TEST_F(CliSolutionFilesFixture, OneImagePerSchemeFromARunAndFromASolutionFile)
     EXPECT_EQ(written.first(), QStringLiteral("scheme-01.png"));
     const QImage first(QDir(images).filePath(written.first()));
     ASSERT_FALSE(first.isNull());
-    EXPECT_EQ(std::max(first.width(), first.height() - 240), 2000);
+    EXPECT_EQ(first.width(), 2000); // the sheet is wider than tall
 
     const QString again = dir.filePath(QStringLiteral("again"));
     const TRun render = cli({QStringLiteral("render"), sol, QStringLiteral("--png"), again});

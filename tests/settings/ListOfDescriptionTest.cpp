@@ -218,6 +218,13 @@ TEST_F(ListOfDescriptionFixture, TheProcessWideListIsWrittenAtReleaseOnlyWhenCha
     EXPECT_TRUE(ReleaseListOfDescription());
     EXPECT_FALSE(QFile::exists(processMain)) << "nothing changed, nothing written";
 
+    // A tool that must not write (the command line) drops a changed list as it is.
+    GetListOfDescription()->AddDescriptCase(record(dfcMaximum, "Mine", "%19:s", "%9:d"));
+    EXPECT_TRUE(ReleaseListOfDescription(false));
+    EXPECT_FALSE(QFile::exists(processMain));
+    application->SetDescriptChanged(false);
+    EXPECT_EQ(GetListOfDescription()->DescriptionListCount(), 4);
+
     GetListOfDescription()->AddDescriptCase(record(dfcMaximum, "Mine", "%19:s", "%9:d"));
     EXPECT_TRUE(ReleaseListOfDescription());
     EXPECT_FALSE(application->GetDescriptChanged());
