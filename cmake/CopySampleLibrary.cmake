@@ -1,4 +1,10 @@
 # Copies the sample library into DESTINATION unless a sheet folder (*.MAT, any case) is already there.
+# The exporters belong to the program rather than to a library: their folder is copied whenever
+# DESTINATION has none, so a build folder made before they existed gets them too.
+if(EXISTS "${SOURCE}/@_SetExporters" AND NOT EXISTS "${DESTINATION}/@_SetExporters")
+  file(MAKE_DIRECTORY "${DESTINATION}")
+  file(COPY "${SOURCE}/@_SetExporters" DESTINATION "${DESTINATION}")
+endif()
 file(GLOB existing LIST_DIRECTORIES true "${DESTINATION}/*")
 foreach(entry IN LISTS existing)
   if(IS_DIRECTORY "${entry}")
