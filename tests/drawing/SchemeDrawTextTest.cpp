@@ -3,6 +3,7 @@
 
 #include "SchemeDrawSupport.h"
 
+#include "Engine.h"
 #include "uDimensionCalc.h"
 #include "uVeneer.h"
 
@@ -114,6 +115,76 @@ TEST_F(SchemeDrawText, EveryTextStaysInsideItsOwnPieceAndLargePiecesAreLabelled)
             if (r.Width() >= 150 && r.Height() >= 60) {
                 EXPECT_EQ(TextsInside(withTexts, r).size(), 3u) << r.Left << ", " << r.Top;
             }
+        }
+    }
+}
+
+// Veneer marks take their room from the text area, and on a printer-resolution surface every length in
+// screen pixels is converted: texts must still stay inside their own piece on a 5 m sheet.
+TEST_F(SchemeDrawText, TextsStayInsideVeneeredPiecesAtScreenAndPrintResolution)
+{
+    const QUuid oak = QUuid::createUuid();
+    GlobalVeneerList()->AddVeneer(New<TVeneer>(oak, QStringLiteral("Oak"), 0, 0, 5), false);
+    TSheetSetup setup;
+    setup.Width = 5000 * kMm;
+    setup.SheetPreCut = Trim(10 * kMm);
+    TEngine engine(MakeTask(setup,
+                            {{"Side panel", 720 * kMm, 560 * kMm, 6, false},
+                             {"Drawer side", 500 * kMm, 120 * kMm, 16, false},
+                             {"Block", 60 * kMm, 60 * kMm, 4, false},
+                             {"Strip", 1200 * kMm, 40 * kMm, 2, false},
+                             {"Pin", 3 * kMm, 2 * kMm, 30, false}},
+                            77));
+    ASSERT_EQ(engine.GetStatus(), 0);
+    const ICutSolutionPtr solution = engine.BuildResult(5, true);
+    ASSERT_TRUE(solution);
+    fSolutions.push_back(solution);
+    const IListOfElementsPtr elements = solution->GetCutTask()->GetElements();
+    for (int i = 0; i < elements->Count(); ++i) {
+        const IElementVeneerPtr edges = elements->GetElement(i)->GetElementVeneer();
+        edges->SetTopVeneerGUID(oak);
+        edges->SetLeftVeneerGUID(oak);
+        edges->SetRightVeneerGUID(oak);
+        edges->SetBottomVeneerGUID(oak);
+    }
+    const auto settings = PlainSettings();
+    settings->SetShowVeneer(true);
+
+    struct TCase
+    {
+        QSize Size;
+        int Dpi;
+        bool DeviceSizes;
+    };
+    for (const TCase &c : {TCase{{1400, 1050}, 96, false}, TCase{{3500, 2450}, 600, true}}) {
+        SCOPED_TRACE(c.Dpi);
+        TDrawing drawing;
+        drawing.Image = QImage(c.Size, QImage::Format_RGB32);
+        drawing.Image.setDotsPerMeterX(qRound(c.Dpi / 0.0254));
+        drawing.Image.setDotsPerMeterY(qRound(c.Dpi / 0.0254));
+        drawing.Image.fill(Qt::white);
+        drawing.Hover = CreateCutSchemeDrawHoverTable();
+        {
+            const IPtr<TRecordingCanvas> canvas = New<TRecordingCanvas>(drawing.Image);
+            TDrawSchemeParams params = SchemeParamsOf(*solution, 0);
+            params.Canvas = ICutCanvasPtr(canvas.get());
+            params.Rect = {10, 10, c.Size.width() - 10, c.Size.height() - 10};
+            params.Settings = IDrawingSchemeSettingsPtr(settings.get());
+            params.HoverTable = drawing.Hover;
+            params.DeviceSizes = c.DeviceSizes;
+            DrawScheme(params);
+            drawing.Texts = canvas->Texts;
+        }
+        std::vector<TCanvasRect> pieces;
+        for (const ICutSchemeDrawHoverTableItemPtr &item : drawing.Items())
+            if (!Supports<ICutSchemeCutNode>(item->GetCutSchemeNode()))
+                pieces.push_back(item->GetRect());
+        EXPECT_FALSE(drawing.Texts.empty());
+        for (const TWrittenText &text : drawing.Texts) {
+            const auto piece = std::find_if(pieces.begin(), pieces.end(),
+                                            [&](const TCanvasRect &r) { return RectContains(r, text.X, text.Y); });
+            ASSERT_NE(piece, pieces.end()) << text.Text.toStdString();
+            EXPECT_TRUE(within(textBox(text), Grown(*piece, 1))) << text.Text.toStdString();
         }
     }
 }
