@@ -1,14 +1,16 @@
 #include "uConfirmSolution.h"
 
 #include "uErrorLogFile.h"
-#include "uGlobalLists.h"
 #include "uGlobalSettings.h"
 #include "uLibraryTextFile.h"
 #include "uMyClone.h"
 #include "uResourceStrings.h"
+#include "uSafeFile.h"
 #include "uSaveSetManager.h"
+#include "uSolutionCipher.h"
 #include "uSolutionFile.h"
 #include "uUserMessage.h"
+#include "uXmlSolutionDocument.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -214,12 +216,14 @@ bool ConfirmSolution(const ICutSolutionPtr &aSolution, QString *aWrittenPath)
     bool written = false;
     QString error;
     if (!path.isEmpty()) {
-        const QByteArray password = SolutionFilePassword();
-        // The writer looks veneers up in the process-wide list: it is made here, not on the worker.
-        GlobalVeneerList();
+        // The document is made here: the worker touches nothing that this thread's events may change
+        // (the solution, the veneer list, the settings, the error log), only its own bytes and the file.
+        const QByteArray content = EncipherSolutionText(WriteSolutionXml(*aSolution), SolutionFilePassword());
         showPleaseWait(true);
-        runOnIdleThread([&] { written = writeArchiveFile(*aSolution, path, password, error); });
+        runOnIdleThread([&] { written = WriteFileAtomically(path, content, &error); });
         showPleaseWait(false);
+        if (!written)
+            WriteErrorLog(kErrorArchiveWrite, path + QStringLiteral(" ") + error);
     }
     if (!written) {
         ShowUserMessage(ResString(TResString::ArchiveWriteErrorCaption),

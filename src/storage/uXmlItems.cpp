@@ -8,6 +8,8 @@
 #include "uSystemLocale.h"
 #include "uVeneer.h"
 
+#include <QXmlStreamReader>
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -468,6 +470,22 @@ bool LeafGuid(const QDomElement &aLeaf, QUuid &aValue)
 {
     QString text;
     return LeafText(aLeaf, text) && ParseXmlGuid(text, aValue);
+}
+
+// ---- Loading a document ----------------------------------------------------------------------------
+
+bool LoadXmlDocument(const QByteArray &aText, QDomDocument &aDocument)
+{
+    QXmlStreamReader reader(aText);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxXmlDocumentDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return !reader.hasError() && bool(aDocument.setContent(aText));
 }
 
 // ---- Reading one level ------------------------------------------------------------------------------

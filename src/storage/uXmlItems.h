@@ -11,6 +11,7 @@
 #include "Kestrix_TLB.h"
 #include "uXmlTagger.h"
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QString>
 #include <QUuid>
@@ -59,6 +60,18 @@ bool LeafInt64(const QDomElement &aLeaf, std::int64_t &aValue);
 bool LeafBool(const QDomElement &aLeaf, bool &aValue);
 bool LeafReal(const QDomElement &aLeaf, double &aValue);
 bool LeafGuid(const QDomElement &aLeaf, QUuid &aValue);
+
+// ---- Loading a document ----------------------------------------------------------------------------
+
+// Deeper than any document we write: a cut tree of the deepest kind the solution reader takes, with the
+// levels around it.
+inline constexpr int kMaxXmlDocumentDepth = 10100;
+
+// Loads aText into aDocument; false when it is not well-formed XML or nests deeper than
+// kMaxXmlDocumentDepth. The DOM parser takes time growing with the square of the depth and frees its
+// tree by recursion, so a hostile file of a few megabytes would hang the program or overflow its stack:
+// the depth is checked first by a reader that keeps no tree.
+bool LoadXmlDocument(const QByteArray &aText, QDomDocument &aDocument);
 
 // ---- Reading one level ------------------------------------------------------------------------------
 

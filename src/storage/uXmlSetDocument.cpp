@@ -169,7 +169,7 @@ QByteArray WriteSetXml(const IListOfItems &aList, bool aWithSeeds, bool aHashSav
 std::optional<TSetXmlContent> ParseSetXml(const QByteArray &aDocument)
 {
     QDomDocument document;
-    if (!document.setContent(aDocument))
+    if (!LoadXmlDocument(aDocument, document))
         return std::nullopt;
     const QDomElement root = document.documentElement();
     if (root.tagName() != u"BODY") {

@@ -860,7 +860,7 @@ ICutSolutionPtr ParseSolutionXml(const QByteArray &aDocument, bool *aNotLoaded)
     if (aNotLoaded)
         *aNotLoaded = false;
     QDomDocument document;
-    if (!document.setContent(aDocument)) {
+    if (!LoadXmlDocument(aDocument, document)) {
         if (aNotLoaded)
             *aNotLoaded = true;
         return nullptr;

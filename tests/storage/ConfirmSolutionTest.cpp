@@ -162,6 +162,27 @@ TEST_F(ConfirmSolutionTest, ThePleaseWaitHookBracketsTheWriteWhileEventsAreProce
     EXPECT_TRUE(eventProcessed);
 }
 
+// The events processed while the file is written may change the solution (the user is free to work on
+// in other windows); the file holds the solution as it was confirmed, made before the write began.
+TEST_F(ConfirmSolutionTest, TheFileHoldsTheSolutionAsConfirmedWhateverChangesDuringTheWrite)
+{
+    const IStorageSheetPtr sheet = LibrarySheet(5000);
+    const ICutSolutionPtr solution
+        = HandMadeSolution(sheet, u"Kitchen"_qs, std::vector<TSchemeShape>(2000, Boards(1)));
+    const ICutMaterialPtr last = solution->GetScheme(solution->GetSchemeCount() - 1)->GetMaterial();
+    SetPleaseWaitHook([&](bool aShow, const QString &) {
+        if (aShow)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&] { last->SetName(u"Changed"_qs); }, Qt::QueuedConnection);
+    });
+    QString path;
+    ASSERT_TRUE(ConfirmSolution(solution, &path));
+    ASSERT_EQ(last->GetName(), u"Changed"_qs);
+    const ICutSolutionPtr back = ReadSolutionFile(path, SolutionFilePassword(), true);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetScheme(back->GetSchemeCount() - 1)->GetMaterial()->GetName(), u"Oak"_qs);
+}
+
 // ---- What the stock becomes ----------------------------------------------------------------------------
 
 struct TStockCase

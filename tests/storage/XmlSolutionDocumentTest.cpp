@@ -4,6 +4,8 @@
 #include "XmlTestSupport.h"
 #include "uSolutionFile.h"
 #include "uXmlItems.h"
+#include "uXmlSetDocument.h"
+#include "uListOfItems.h"
 
 #include <QFile>
 
@@ -355,6 +357,40 @@ TEST_F(XmlSolution, ADamagedEncipheredFileGivesNoneLoggedWithACopyKept)
     expectedCopies.sort();
     EXPECT_EQ(log.BadCopies(), expectedCopies);
     EXPECT_FALSE(ReadSolutionFile(FilePath("Missing.sol"), SolutionFilePassword()));
+}
+
+// The DOM parser slows with the square of the nesting depth and frees its tree by recursion: a file
+// nested a few hundred thousand levels deep must be refused at once, a deep cut tree still read.
+TEST_F(XmlSolution, ADocumentNestedDeeperThanAnyCutTreeIsRefusedAndADeepTreeStillReads)
+{
+    const QByteArray good = WriteSolutionXml(*HandMade());
+    const qsizetype treeStart = good.indexOf("<CUTS>") + 6;
+    const qsizetype treeEnd = good.indexOf("</CUTS>");
+    ASSERT_GT(treeEnd, treeStart);
+    const auto withTree = [&](const QByteArray &aTree) {
+        QByteArray document = good;
+        return document.replace(treeStart, treeEnd - treeStart, aTree);
+    };
+    // A strip cut off at every level, as a long reel gives.
+    const int strips = 5000;
+    QByteArray chain;
+    for (int i = 0; i < strips; ++i)
+        chain += QByteArray("<CUT distance=\"1000\" orientation=\"Horizontal\"")
+                 + (i == 0 ? "" : " CutNode_Case=\"cutCase_Right\"")
+                 + "><WASTE CutNode_Case=\"cutCase_Left\"><Width>1000</Width></WASTE>";
+    chain += "<WASTE CutNode_Case=\"cutCase_Right\"><Width>1000</Width></WASTE>";
+    for (int i = 0; i < strips; ++i)
+        chain += "</CUT>";
+    EXPECT_TRUE(ParseSolutionXml(withTree(chain)));
+
+    const int levels = 300000;
+    const QByteArray nested = QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels);
+    bool notLoaded = false;
+    EXPECT_FALSE(ParseSolutionXml(withTree(nested), &notLoaded));
+    EXPECT_TRUE(notLoaded);
+    QByteArray set = WriteSetXml(*New<TListOfElements>(), false, false);
+    set.replace("<ELEMENTS>", QByteArray("<ELEMENTS>").append(nested));
+    EXPECT_FALSE(ParseSetXml(set));
 }
 
 TEST_F(XmlSolution, AFailedWriteLeavesTheOldFileAsItWas)
