@@ -109,22 +109,10 @@ private:
     std::int32_t fX1 = 0, fY1 = 0, fX2 = 0, fY2 = 0;
 };
 
-// The designs on the centre line reach half way into the strip; the others fill it.
-std::int32_t half(const TStrip &aStrip)
-{
-    return std::int32_t(aStrip.Thickness() / 2);
-}
-std::int32_t whole(const TStrip &aStrip)
-{
-    return std::int32_t(aStrip.Thickness());
-}
-
 // Pieces of the centre line, repeating every aPeriod screen pixels from one thickness in: each piece
 // from aOn[i] to aOn[i + 1] pixels within the period.
-std::int32_t centreDashes(TStrip &aStrip, std::int32_t aPeriod, std::initializer_list<std::int32_t> aOn)
+void centreDashes(TStrip &aStrip, std::int32_t aPeriod, std::initializer_list<std::int32_t> aOn)
 {
-    if (aStrip.IsEmpty())
-        return 0;
     const double centre = double(aStrip.Thickness()) / 2;
     std::vector<std::int64_t> marks;
     for (std::int32_t pixels : aOn)
@@ -133,223 +121,167 @@ std::int32_t centreDashes(TStrip &aStrip, std::int32_t aPeriod, std::initializer
         for (std::size_t i = 0; i + 1 < marks.size(); i += 2)
             aStrip.Along(aStart + double(marks[i]), aStart + double(marks[i + 1]), centre);
     });
-    return half(aStrip);
+}
+
+// A design paints a non-empty strip of thickness t; the painter around it makes the strip and says how
+// deep into it the design reached: half way for the centre-line designs, the whole strip for the others.
+using TStripDesign = void (*)(TStrip &aStrip, double t);
+
+template <TStripDesign aDesign, bool aCentreLine>
+std::int32_t painter(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
+                     TColor aColor, std::int32_t aWidth)
+{
+    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
+    if (strip.IsEmpty())
+        return 0;
+    aDesign(strip, double(strip.Thickness()));
+    return std::int32_t(aCentreLine ? strip.Thickness() / 2 : strip.Thickness());
 }
 
 // 0: one continuous line on the centre line.
-std::int32_t designLine(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                        TColor aColor, std::int32_t aWidth)
+void designLine(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    strip.Along(0, double(strip.Length()), double(strip.Thickness()) / 2);
-    return half(strip);
+    aStrip.Along(0, double(aStrip.Length()), t / 2);
 }
 
 // 1: zigzag, each stroke across one square of side t.
-std::int32_t designZigzag(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                          TColor aColor, std::int32_t aWidth)
+void designZigzag(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
     bool down = true;
-    strip.Repeat(0, strip.Thickness(), [&](double a) {
-        strip.Stroke(a, down ? 0 : t, a + t, down ? t : 0);
+    aStrip.Repeat(0, aStrip.Thickness(), [&](double a) {
+        aStrip.Stroke(a, down ? 0 : t, a + t, down ? t : 0);
         down = !down;
     });
-    return whole(strip);
 }
 
 // 2: dashes on the centre line, 5 pixels every 10.
-std::int32_t designDashes(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                          TColor aColor, std::int32_t aWidth)
+void designDashes(TStrip &aStrip, double)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    return centreDashes(strip, 10, {0, 5});
+    centreDashes(aStrip, 10, {0, 5});
 }
 
 // 3: dash-dot every 20 pixels: stroke 0..4, dot 8..9, stroke 13..17.
-std::int32_t designDashDot(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                           TColor aColor, std::int32_t aWidth)
+void designDashDot(TStrip &aStrip, double)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    return centreDashes(strip, 20, {0, 4, 8, 9, 13, 17});
+    centreDashes(aStrip, 20, {0, 4, 8, 9, 13, 17});
 }
 
 // 4: dots on the centre line, 1 pixel every 5.
-std::int32_t designDots(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                        TColor aColor, std::int32_t aWidth)
+void designDots(TStrip &aStrip, double)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    return centreDashes(strip, 5, {0, 1});
+    centreDashes(aStrip, 5, {0, 1});
 }
 
 // 5: a chain of crosses, each filling a cell three thicknesses long.
-std::int32_t designCrosses(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                           TColor aColor, std::int32_t aWidth)
+void designCrosses(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
-    strip.Repeat(0, 3 * strip.Thickness(), [&](double a) {
-        strip.Stroke(a, 0, a + 3 * t, t);
-        strip.Stroke(a, t, a + 3 * t, 0);
+    aStrip.Repeat(0, 3 * aStrip.Thickness(), [&](double a) {
+        aStrip.Stroke(a, 0, a + 3 * t, t);
+        aStrip.Stroke(a, t, a + 3 * t, 0);
     });
-    return whole(strip);
 }
 
-// 6: a double line along both sides of the strip.
-std::int32_t designDoubleLine(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                              TColor aColor, std::int32_t aWidth)
+// 6: a double line along both sides of the aStrip.
+void designDoubleLine(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
-    strip.Along(0, double(strip.Length()), 0);
-    strip.Along(0, double(strip.Length()), t);
-    return whole(strip);
+    aStrip.Along(0, double(aStrip.Length()), 0);
+    aStrip.Along(0, double(aStrip.Length()), t);
 }
 
 // 7: a ladder: both sides with a rung every two thicknesses.
-std::int32_t designLadder(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                          TColor aColor, std::int32_t aWidth)
+void designLadder(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
-    strip.Along(0, double(strip.Length()), 0);
-    strip.Along(0, double(strip.Length()), t);
-    strip.Repeat(strip.Thickness(), 2 * strip.Thickness(), [&](double a) { strip.Across(a, 0, t); });
-    return whole(strip);
+    aStrip.Along(0, double(aStrip.Length()), 0);
+    aStrip.Along(0, double(aStrip.Length()), t);
+    aStrip.Repeat(aStrip.Thickness(), 2 * aStrip.Thickness(), [&](double a) { aStrip.Across(a, 0, t); });
 }
 
 // 8: a square wave: one thickness along each side in turn, joined by strokes across.
-std::int32_t designSquareWave(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                              TColor aColor, std::int32_t aWidth)
+void designSquareWave(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
     bool low = true;
-    strip.Repeat(0, strip.Thickness(), [&](double a) {
-        strip.Along(a, a + t, low ? t : 0);
-        strip.Across(a + t, 0, t);
+    aStrip.Repeat(0, aStrip.Thickness(), [&](double a) {
+        aStrip.Along(a, a + t, low ? t : 0);
+        aStrip.Across(a + t, 0, t);
         low = !low;
     });
-    return whole(strip);
 }
 
-// 9: a comb: strokes across the whole strip, one every thickness, on a line along the outer side.
-std::int32_t designComb(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                        TColor aColor, std::int32_t aWidth)
+// 9: a comb: strokes across the whole aStrip, one every thickness, on a line along the outer side.
+void designComb(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
-    strip.Along(0, double(strip.Length()), 0);
-    strip.Repeat(0, strip.Thickness(), [&](double a) { strip.Across(a, 0, t); });
-    return whole(strip);
+    aStrip.Along(0, double(aStrip.Length()), 0);
+    aStrip.Repeat(0, aStrip.Thickness(), [&](double a) { aStrip.Across(a, 0, t); });
 }
 
 // 10: chevrons ">" two thicknesses apart, each one thickness long.
-std::int32_t designChevrons(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                            TColor aColor, std::int32_t aWidth)
+void designChevrons(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
-    strip.Repeat(0, 2 * strip.Thickness(), [&](double a) {
-        strip.Stroke(a, 0, a + t, t / 2);
-        strip.Stroke(a + t, t / 2, a, t);
+    aStrip.Repeat(0, 2 * aStrip.Thickness(), [&](double a) {
+        aStrip.Stroke(a, 0, a + t, t / 2);
+        aStrip.Stroke(a + t, t / 2, a, t);
     });
-    return whole(strip);
 }
 
 // 11: a saw tooth: a slope over two thicknesses, then straight back across.
-std::int32_t designSawTooth(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                            TColor aColor, std::int32_t aWidth)
+void designSawTooth(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
-    strip.Repeat(0, 2 * strip.Thickness(), [&](double a) {
-        strip.Stroke(a, t, a + 2 * t, 0);
-        strip.Across(a + 2 * t, 0, t);
+    aStrip.Repeat(0, 2 * aStrip.Thickness(), [&](double a) {
+        aStrip.Stroke(a, t, a + 2 * t, 0);
+        aStrip.Across(a + 2 * t, 0, t);
     });
-    return whole(strip);
 }
 
 // 12: a spine on the centre line with a stroke across every two thicknesses.
-std::int32_t designSpine(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                         TColor aColor, std::int32_t aWidth)
+void designSpine(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
-    strip.Along(0, double(strip.Length()), t / 2);
-    strip.Repeat(strip.Thickness(), 2 * strip.Thickness(), [&](double a) { strip.Across(a, 0, t); });
-    return whole(strip);
+    aStrip.Along(0, double(aStrip.Length()), t / 2);
+    aStrip.Repeat(aStrip.Thickness(), 2 * aStrip.Thickness(), [&](double a) { aStrip.Across(a, 0, t); });
 }
 
 // 13: a row of boxes two thicknesses long with a gap of one thickness.
-std::int32_t designBoxes(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                         TColor aColor, std::int32_t aWidth)
+void designBoxes(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
-    strip.Repeat(0, 3 * strip.Thickness(), [&](double a) {
-        strip.Along(a, a + 2 * t, 0);
-        strip.Along(a, a + 2 * t, t);
-        strip.Across(a, 0, t);
-        strip.Across(a + 2 * t, 0, t);
+    aStrip.Repeat(0, 3 * aStrip.Thickness(), [&](double a) {
+        aStrip.Along(a, a + 2 * t, 0);
+        aStrip.Along(a, a + 2 * t, t);
+        aStrip.Across(a, 0, t);
+        aStrip.Across(a + 2 * t, 0, t);
     });
-    return whole(strip);
 }
 
 // 14: bricks: dashes two thicknesses long on both sides, the far side shifted by half a period.
-std::int32_t designBricks(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                          TColor aColor, std::int32_t aWidth)
+void designBricks(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
-    strip.Repeat(0, 3 * strip.Thickness(), [&](double a) {
-        strip.Along(a, a + 2 * t, 0);
-        strip.Along(a + 1.5 * t, a + 3.5 * t, t);
+    aStrip.Repeat(0, 3 * aStrip.Thickness(), [&](double a) {
+        aStrip.Along(a, a + 2 * t, 0);
+        aStrip.Along(a + 1.5 * t, a + 3.5 * t, t);
     });
-    return whole(strip);
 }
 
 // 15: a row of parallel diagonal strokes, one per square of side t.
-std::int32_t designDiagonals(const TSchemeRect &aRect, IScaller &aScaller, TVeneerPaintOrientation aOrientation,
-                             TColor aColor, std::int32_t aWidth)
+void designDiagonals(TStrip &aStrip, double t)
 {
-    TStrip strip(aRect, aScaller, aOrientation, aColor, aWidth);
-    if (strip.IsEmpty())
-        return 0;
-    const double t = double(strip.Thickness());
-    strip.Repeat(0, strip.Thickness(), [&](double a) { strip.Stroke(a, t, a + t, 0); });
-    return whole(strip);
+    aStrip.Repeat(0, aStrip.Thickness(), [&](double a) { aStrip.Stroke(a, t, a + t, 0); });
 }
 
 constexpr TVeneerDesignFunc kDesigns[kVeneerDesignCount] = {
-    designLine,     designZigzag,   designDashes,     designDashDot, designDots,  designCrosses,
-    designDoubleLine, designLadder, designSquareWave, designComb,    designChevrons, designSawTooth,
-    designSpine,    designBoxes,    designBricks,     designDiagonals,
+    painter<designLine, true>,
+    painter<designZigzag, false>,
+    painter<designDashes, true>,
+    painter<designDashDot, true>,
+    painter<designDots, true>,
+    painter<designCrosses, false>,
+    painter<designDoubleLine, false>,
+    painter<designLadder, false>,
+    painter<designSquareWave, false>,
+    painter<designComb, false>,
+    painter<designChevrons, false>,
+    painter<designSawTooth, false>,
+    painter<designSpine, false>,
+    painter<designBoxes, false>,
+    painter<designBricks, false>,
+    painter<designDiagonals, false>,
 };
 
 } // namespace
