@@ -1,12 +1,12 @@
 #include "BenchSupport.h"
 
-#include "uCutItem.h"
-#include "uCutTool.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uRandom.h"
-#include "uStorageSheet.h"
+#include "base/uRandom.h"
+#include "model/uCutItem.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uStorageSheet.h"
+#include "settings/uGlobalSettings.h"
 
 #include <QTemporaryDir>
 

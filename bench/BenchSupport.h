@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks share: settings on their defaults, and a workshop-sized task.
 
-#include "uCutTask.h"
+#include "model/uCutTask.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
-#include "uDimensionCalc.h"
-#include "uGlobalSettings.h"
+#include "model/uDimensionCalc.h"
+#include "settings/uGlobalSettings.h"
 
 #include <benchmark/benchmark.h>
 

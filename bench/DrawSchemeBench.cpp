@@ -3,14 +3,14 @@
 // window does on every resize and the bitmap export for every scheme.
 
 #include "BenchSupport.h"
-#include "Engine.h"
-#include "uCutItem.h"
-#include "uCutTool.h"
-#include "uGlobalLists.h"
-#include "uListOfItems.h"
-#include "uRandom.h"
-#include "uSchemaDraw.h"
-#include "uStorageSheet.h"
+#include "base/uRandom.h"
+#include "drawing/uSchemaDraw.h"
+#include "engine/Engine.h"
+#include "model/uCutItem.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uStorageSheet.h"
 
 #include <QGuiApplication>
 #include <QImage>

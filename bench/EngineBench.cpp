@@ -3,8 +3,8 @@
 // per second is what the user gets out of a minute of optimising.
 
 #include "BenchSupport.h"
-#include "Engine.h"
-#include "uRandom.h"
+#include "base/uRandom.h"
+#include "engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 

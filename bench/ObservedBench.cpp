@@ -1,4 +1,4 @@
-#include "uObserved.h"
+#include "base/uObserved.h"
 
 #include <benchmark/benchmark.h>
 

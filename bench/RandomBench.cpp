@@ -1,4 +1,4 @@
-#include "uRandom.h"
+#include "base/uRandom.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // cuts recorded, laid out, normalised and counted. The user waits for it on every preview.
 
 #include "BenchSupport.h"
-#include "Engine.h"
-#include "uCutSolution.h"
+#include "engine/Engine.h"
+#include "solution/uCutSolution.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,13 +2,13 @@
 // solution document reader, and the solution file path (decipher, then parse). A reader may refuse
 // any input, but must never crash, hang, leak or read out of bounds.
 
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uSolutionCipher.h"
-#include "uSolutionFile.h"
-#include "uVeneer.h"
-#include "uXmlSetDocument.h"
-#include "uXmlSolutionDocument.h"
+#include "model/uGlobalLists.h"
+#include "model/uVeneer.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uSolutionCipher.h"
+#include "storage/uSolutionFile.h"
+#include "storage/uXmlSetDocument.h"
+#include "storage/uXmlSolutionDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // kestrix-make-sample FOLDER: writes the sample library into FOLDER (as the program's folder).
 
 #include "SampleLibraryWriter.h"
-#include "uGlobalSettings.h"
+#include "settings/uGlobalSettings.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

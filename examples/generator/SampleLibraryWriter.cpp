@@ -1,17 +1,17 @@
 #include "SampleLibraryWriter.h"
 
 #include "SampleLibraryData.h"
-#include "uCutItem.h"
-#include "uCutTool.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uRandom.h"
-#include "uSafeFile.h"
-#include "uSaveSetManager.h"
-#include "uStorageSheet.h"
-#include "uVeneer.h"
-#include "uVeneerListFile.h"
+#include "base/uRandom.h"
+#include "model/uCutItem.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uStorageSheet.h"
+#include "model/uVeneer.h"
+#include "settings/uGlobalSettings.h"
+#include "settings/uSafeFile.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uVeneerListFile.h"
 
 #include <QDir>
 

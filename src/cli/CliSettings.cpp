@@ -1,9 +1,9 @@
-#include "CliSettings.h"
+#include "cli/CliSettings.h"
 
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfDescription.h"
-#include "uUserMessage.h"
+#include "model/uGlobalLists.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uListOfDescription.h"
+#include "storage/uUserMessage.h"
 
 #include <QDir>
 #include <QFileInfo>

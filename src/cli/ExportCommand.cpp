@@ -1,13 +1,13 @@
-#include "ExportCommand.h"
+#include "cli/ExportCommand.h"
 
-#include "CliArguments.h"
-#include "CliSettings.h"
-#include "OptimiseOrder.h"
-#include "TextTable.h"
-#include "uGlobalSettings.h"
-#include "uSaveSetManager.h"
-#include "uSetExporter.h"
-#include "uVeneerListFile.h"
+#include "cli/CliArguments.h"
+#include "cli/CliSettings.h"
+#include "cli/OptimiseOrder.h"
+#include "cli/TextTable.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uSetExporter.h"
+#include "storage/uVeneerListFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
-#include "ListCommand.h"
+#include "cli/ListCommand.h"
 
-#include "CliArguments.h"
-#include "CliSettings.h"
-#include "TextTable.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uSaveSetManager.h"
-#include "uVeneerListFile.h"
+#include "cli/CliArguments.h"
+#include "cli/CliSettings.h"
+#include "cli/TextTable.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uVeneerListFile.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 // `kestrix-cli list`: the sheets of the library with their orders, as a table or as JSON.
 
-#include "Kestrix_TLB.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QJsonDocument>
 #include <QString>

@@ -1,19 +1,19 @@
-#include "OptimiseCommand.h"
+#include "cli/OptimiseCommand.h"
 
-#include "uSolutionJson.h"
+#include "solution/uSolutionJson.h"
 
-#include "CliArguments.h"
-#include "CliSettings.h"
-#include "Engine.h"
-#include "ListCommand.h"
-#include "OptimiseOrder.h"
-#include "OptimiseReport.h"
-#include "SolutionOutputs.h"
-#include "uGlobalSettings.h"
-#include "uRandom.h"
-#include "uSaveSetManager.h"
-#include "uSeeds.h"
-#include "uVeneerListFile.h"
+#include "base/uRandom.h"
+#include "base/uSeeds.h"
+#include "cli/CliArguments.h"
+#include "cli/CliSettings.h"
+#include "cli/ListCommand.h"
+#include "cli/OptimiseOrder.h"
+#include "cli/OptimiseReport.h"
+#include "cli/SolutionOutputs.h"
+#include "engine/Engine.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uVeneerListFile.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>

@@ -4,7 +4,7 @@
 // and reports the best result of every criterion. It saves nothing into the library: the seeds the run
 // found stay in the task and are only reported.
 
-#include "OptimiseOptions.h"
+#include "cli/OptimiseOptions.h"
 
 namespace kestrix::cli {
 

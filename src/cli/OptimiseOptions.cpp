@@ -1,7 +1,7 @@
-#include "OptimiseOptions.h"
+#include "cli/OptimiseOptions.h"
 
-#include "CliArguments.h"
-#include "PartsCsv.h"
+#include "cli/CliArguments.h"
+#include "cli/PartsCsv.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // ad-hoc order from a parts file with a sheet described by options), how long the optimiser runs and
 // from which seed, and what it reports.
 
-#include "uCutTypes.h"
+#include "base/uCutTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,13 @@
-#include "OptimiseOrder.h"
+#include "cli/OptimiseOrder.h"
 
-#include "PartsCsv.h"
-#include "uCutItem.h"
-#include "uCutTask.h"
-#include "uCutTool.h"
-#include "uDimensionCalc.h"
-#include "uGlobalLists.h"
-#include "uListOfItems.h"
-#include "uStorageSheet.h"
+#include "cli/PartsCsv.h"
+#include "model/uCutItem.h"
+#include "model/uCutTask.h"
+#include "model/uCutTool.h"
+#include "model/uDimensionCalc.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uStorageSheet.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 // order set up from a parts file on a new sheet described by the command line. Either way the sheet
 // and its cut tool stand in the process-wide lists, where the cut task looks them up.
 
-#include "Kestrix_TLB.h"
-#include "OptimiseOptions.h"
+#include "cli/OptimiseOptions.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QString>
 

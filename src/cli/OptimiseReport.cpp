@@ -1,8 +1,8 @@
-#include "OptimiseReport.h"
+#include "cli/OptimiseReport.h"
 
-#include "ListCommand.h"
-#include "OptimiseOptions.h"
-#include "TextTable.h"
+#include "cli/ListCommand.h"
+#include "cli/OptimiseOptions.h"
+#include "cli/TextTable.h"
 
 #include <QJsonObject>
 

@@ -2,7 +2,7 @@
 // What `kestrix-cli optimise` reports of a run: the status, how many passes ran in what time, and the
 // best result of each criterion with the seed stored for it, as one JSON object or as a short text.
 
-#include "uBestScheme.h"
+#include "engine/uBestScheme.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

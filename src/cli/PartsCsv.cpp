@@ -1,6 +1,6 @@
-#include "PartsCsv.h"
+#include "cli/PartsCsv.h"
 
-#include "uDimensionCalc.h"
+#include "model/uDimensionCalc.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
-#include "SolutionCommands.h"
+#include "cli/SolutionCommands.h"
 
-#include "CliArguments.h"
-#include "CliSettings.h"
-#include "ListCommand.h"
-#include "SolutionOutputs.h"
-#include "TextTable.h"
-#include "uCutTask.h"
-#include "uSaveSetManager.h"
-#include "uSolutionFile.h"
-#include "uSolutionJson.h"
-#include "uVeneerListFile.h"
+#include "cli/CliArguments.h"
+#include "cli/CliSettings.h"
+#include "cli/ListCommand.h"
+#include "cli/SolutionOutputs.h"
+#include "cli/TextTable.h"
+#include "model/uCutTask.h"
+#include "solution/uSolutionJson.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uSolutionFile.h"
+#include "storage/uVeneerListFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "SolutionOutputs.h"
+#include "cli/SolutionOutputs.h"
 
-#include "uCutSolution.h"
-#include "uGlobalSettings.h"
-#include "uSchemeImage.h"
-#include "uSolutionFile.h"
+#include "drawing/uSchemeImage.h"
+#include "settings/uGlobalSettings.h"
+#include "solution/uCutSolution.h"
+#include "storage/uSolutionFile.h"
 
 #include <QDir>
 #include <QImage>

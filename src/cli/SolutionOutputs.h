@@ -2,7 +2,7 @@
 // The files the tool writes from a solution: the enciphered solution file as the archive writes it,
 // the plain solution document, and one image per scheme.
 
-#include "uCutSolution.h"
+#include "solution/uCutSolution.h"
 
 #include <QString>
 

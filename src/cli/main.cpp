@@ -1,12 +1,12 @@
 // kestrix-cli: the workshop's batch door to the optimiser and the file formats.
 
-#include "CliArguments.h"
-#include "CliSettings.h"
-#include "ExportCommand.h"
-#include "ListCommand.h"
-#include "OptimiseCommand.h"
-#include "OptimiseOptions.h"
-#include "SolutionCommands.h"
+#include "cli/CliArguments.h"
+#include "cli/CliSettings.h"
+#include "cli/ExportCommand.h"
+#include "cli/ListCommand.h"
+#include "cli/OptimiseCommand.h"
+#include "cli/OptimiseOptions.h"
+#include "cli/SolutionCommands.h"
 
 #include <QDir>
 #include <QFileInfo>

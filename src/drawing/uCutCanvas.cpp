@@ -1,4 +1,4 @@
-#include "uCutCanvas.h"
+#include "drawing/uCutCanvas.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>

@@ -3,10 +3,10 @@
 // labels), so that one drawing routine paints on a widget, into an off-screen image and on a printed
 // page alike. Coordinates are integer device pixels, origin top left, y downwards.
 
-#include "Kestrix_TLB.h" // TColor
-#include "uDrawingSchemeSettings.h" // kMaxLineWidthIndex
-#include "uSafeInterfacedObject.h"
-#include "uSettingsTypes.h" // TTextAlign
+#include "base/uSafeInterfacedObject.h"
+#include "model/Kestrix_TLB.h"               // TColor
+#include "settings/uDrawingSchemeSettings.h" // kMaxLineWidthIndex
+#include "settings/uSettingsTypes.h"         // TTextAlign
 
 #include <QBrush>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "uCutSchemeDrawHoverTable.h"
+#include "drawing/uCutSchemeDrawHoverTable.h"
 
 namespace kestrix {
 

@@ -5,9 +5,8 @@
 // Cuts stand before pieces: a point on a cut line or kerf band also lies inside the rectangles of the
 // pieces beside it, and the cut is what the user points at there.
 
-#include "uCutCanvas.h"
-#include "uCutSolution.h"
-
+#include "drawing/uCutCanvas.h"
+#include "solution/uCutSolution.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "uFontChangeManager.h"
+#include "drawing/uFontChangeManager.h"
 
-#include "uGlobalSettings.h"
-#include "uIniFile.h"
-#include "uScaller.h" // MulDiv
+#include "drawing/uScaller.h" // MulDiv
+#include "settings/uGlobalSettings.h"
+#include "settings/uIniFile.h"
 
 #include <QFont>
 #include <QFontDatabase>

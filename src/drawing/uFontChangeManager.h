@@ -4,7 +4,7 @@
 // resolution, scaling of sizes designed for the default font, and the notice to every registered
 // window when any of it changes.
 
-#include "uSafeInterfacedObject.h"
+#include "base/uSafeInterfacedObject.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "uScaller.h"
+#include "drawing/uScaller.h"
 
 #include <cstdlib>
 #include <limits>

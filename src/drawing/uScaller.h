@@ -3,7 +3,7 @@
 // drawing calls given in model coordinates to a cut canvas. One is made per drawn scheme, legend or
 // preview and dropped at its end.
 
-#include "uCutCanvas.h"
+#include "drawing/uCutCanvas.h"
 
 #include <cstdint>
 

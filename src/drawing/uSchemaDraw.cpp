@@ -1,13 +1,13 @@
-#include "uSchemaDraw.h"
+#include "drawing/uSchemaDraw.h"
 
-#include "uDimensionCalc.h"
-#include "uGlobalLists.h"
-#include "uListOfDescription.h"
-#include "uResourceStrings.h"
-#include "uSchemeDescription.h"
-#include "uScaller.h"
-#include "uVeneer.h"
-#include "uVeneerDesigns.h"
+#include "base/uResourceStrings.h"
+#include "drawing/uScaller.h"
+#include "drawing/uVeneerDesigns.h"
+#include "model/uDimensionCalc.h"
+#include "model/uGlobalLists.h"
+#include "model/uVeneer.h"
+#include "solution/uSchemeDescription.h"
+#include "storage/uListOfDescription.h"
 
 #include <QHash>
 

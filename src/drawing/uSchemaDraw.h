@@ -7,11 +7,11 @@
 // Everything inside the scheme is placed in model lengths (micrometres) and drawn through a scaler, so
 // a scheme looks alike on the screen, in a bitmap and on paper.
 
-#include "uCutCanvas.h"
-#include "uCutSchemeDrawHoverTable.h"
-#include "uCutSolution.h"
-#include "uDrawingSchemeSettings.h"
-#include "uVeneerUsage.h"
+#include "drawing/uCutCanvas.h"
+#include "drawing/uCutSchemeDrawHoverTable.h"
+#include "settings/uDrawingSchemeSettings.h"
+#include "solution/uCutSolution.h"
+#include "solution/uVeneerUsage.h"
 
 #include <QString>
 

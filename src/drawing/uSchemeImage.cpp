@@ -1,6 +1,6 @@
-#include "uSchemeImage.h"
+#include "drawing/uSchemeImage.h"
 
-#include "uSchemaDraw.h"
+#include "drawing/uSchemaDraw.h"
 
 namespace kestrix {
 

@@ -2,9 +2,9 @@
 // One scheme of a solution as an image, the way the scheme window shows it: white ground, the veneer
 // legend on top when veneers are shown, the scheme below it, 10 pixels clear of the edges.
 
-#include "uCutSchemeDrawHoverTable.h"
-#include "uCutSolution.h"
-#include "uDrawingSchemeSettings.h"
+#include "drawing/uCutSchemeDrawHoverTable.h"
+#include "settings/uDrawingSchemeSettings.h"
+#include "solution/uCutSolution.h"
 
 #include <QImage>
 #include <QSize>

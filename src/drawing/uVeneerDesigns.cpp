@@ -1,6 +1,6 @@
-#include "uVeneerDesigns.h"
+#include "drawing/uVeneerDesigns.h"
 
-#include "uGlobalLists.h"
+#include "model/uGlobalLists.h"
 
 #include <algorithm>
 #include <cmath>

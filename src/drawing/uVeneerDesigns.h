@@ -2,8 +2,8 @@
 // The sixteen veneer designs: the stroke patterns that mark a veneered edge in a drawn scheme, in the
 // veneer legend and in the samples of the veneer editor. Each veneer kind names one by its design index.
 
-#include "uCutSolution.h" // TSchemeRect
-#include "uScaller.h"
+#include "drawing/uScaller.h"
+#include "solution/uCutSolution.h" // TSchemeRect
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uRandom.h"
-#include "uResourceStrings.h"
-#include "uResultPostProcess.h"
-#include "uSchemeRecorder.h"
-#include "uSeeds.h"
+#include "base/uRandom.h"
+#include "base/uResourceStrings.h"
+#include "base/uSeeds.h"
+#include "engine/uSchemeRecorder.h"
+#include "model/uGlobalLists.h"
+#include "settings/uGlobalSettings.h"
+#include "solution/uResultPostProcess.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -317,7 +317,6 @@ int TEngine::Run(IEngineCallback *aCallback)
     while (goOn) {
         if (strategy == 5 && fRandomPasses > 0)
             fReplaySeeds = false;
-        fBuildSolution = false;
         const TPassResult &result = pass().Run(strategy, aCallback);
         const bool improved = UpdateBest(fBest, result, strategy, fRandomPasses, fReplaySeeds, fParams.ItsReel,
                                          [&](int aCriterion) { StoreSeeds(result, aCriterion); });
@@ -334,15 +333,13 @@ int TEngine::Run(IEngineCallback *aCallback)
     return fStatus;
 }
 
-const TPassResult &TEngine::RegeneratePass(int aCriterion)
+const TPassResult &TEngine::RegeneratePass(int aCriterion, IPassRecorder *aRecorder)
 {
     TRandomGenerator &random = RandomGenerator();
     const std::int32_t savedState = random.GetRandSeed();
     const bool savedReplay = fReplaySeeds;
     fReplaySeeds = true;
-    fBuildSolution = true;
-    const TPassResult &result = pass().Run(ClampSeedCriterion(aCriterion), nullptr);
-    fBuildSolution = false;
+    const TPassResult &result = pass().Run(ClampSeedCriterion(aCriterion), nullptr, aRecorder);
     fReplaySeeds = savedReplay;
     random.SetRandSeed(savedState);
     return result;
@@ -361,12 +358,15 @@ ICutSolutionPtr TEngine::BuildResult(int aCriterion, bool aNormalise)
     solution->SetCurfWasAddToBaseS(!fParams.AddCurfToSheetBase);
     solution->SetCurfWasAddToBaseW(!fParams.AddCurfToWasteBase);
     solution->SetCutTask(fTask);
-    fRecorder = std::make_unique<TSchemeRecorder>(*this, ICutSolutionPtr(solution.get()));
-    const TPassResult &result = RegeneratePass(aCriterion);
-    PublishValues(result);
-    // A scheme the pass gave up on half-way is dropped with the recorder.
-    fRecorder.reset();
-    if (!result.Ok)
+    bool complete = false;
+    {
+        TSchemeRecorder recorder(*this, ICutSolutionPtr(solution.get()));
+        const TPassResult &result = RegeneratePass(aCriterion, &recorder);
+        recorder.PublishValues(result);
+        complete = result.Ok;
+        // A scheme the pass gave up on half-way is dropped with the recorder.
+    }
+    if (!complete)
         return nullptr;
     return FinishResult(ICutSolutionPtr(solution.get()), aCriterion, fParams.ItsReel, aNormalise);
 }
@@ -406,53 +406,6 @@ void TEngine::StoreSeeds(const TPassResult &aResult, int aCriterion)
         pair->SetF(0);
         pair->SetG(0);
     }
-}
-
-// ---- Recording hooks: nothing while passes are only evaluated -------------------------------------
-
-void TEngine::BeginScheme(TEngineScheme &aScheme, TRectangle &aFirstRect)
-{
-    if (fBuildSolution && fRecorder)
-        fRecorder->BeginScheme(aScheme, aFirstRect);
-}
-
-void TEngine::EndScheme(TEngineScheme &aScheme)
-{
-    if (fBuildSolution && fRecorder)
-        fRecorder->EndScheme(aScheme);
-}
-
-void TEngine::DropScheme(TEngineScheme &)
-{
-    if (fBuildSolution && fRecorder)
-        fRecorder->DropScheme();
-}
-
-void TEngine::RecordBaseCuts(const TRectangle &aFree, int aDir, bool aExactH, bool aExactW)
-{
-    if (fBuildSolution && fRecorder)
-        fRecorder->RecordBaseCuts(aFree, aDir, aExactH, aExactW);
-}
-
-void TEngine::RecordBlock(TEngineScheme &, const TRectangle &aFree, int aDir, bool aExactH, bool aExactW,
-                          std::int32_t aNy, std::int32_t aNx, std::int32_t aExtentY, std::int32_t aExtentX,
-                          TRectangle *const *aPieces, std::int32_t aPieceCount, TRectangle *aQ, TRectangle *aP)
-{
-    if (fBuildSolution && fRecorder)
-        fRecorder->RecordBlock(aFree, aDir, aExactH, aExactW, aNy, aNx, aExtentY, aExtentX, aPieces, aPieceCount, aQ,
-                               aP);
-}
-
-void TEngine::RecordDiscard(TEngineScheme &, TRectangle &aFree)
-{
-    if (fBuildSolution && fRecorder)
-        fRecorder->RecordDiscard(aFree);
-}
-
-void TEngine::PublishValues(const TPassResult &aResult)
-{
-    if (fRecorder)
-        fRecorder->PublishValues(aResult);
 }
 
 } // namespace kestrix

@@ -5,12 +5,14 @@
 // The engine does not seed the generator: its caller does (from the clock, or from a given seed so that
 // a run can be repeated). Replaying the stored solution seed of a criterion rebuilds its best result.
 
-#include "uBestScheme.h"
-#include "uCutParams.h"
-#include "uCutSolution.h"
-#include "uCutTask.h"
-#include "uRectangleCollection.h"
-#include "uSolverPass.h"
+#include "engine/uBestScheme.h"
+#include "engine/uCutParams.h"
+#include "engine/uEngineCallback.h"
+#include "engine/uPassInput.h"
+#include "engine/uRectangleCollection.h"
+#include "engine/uSolverPass.h"
+#include "model/uCutTask.h"
+#include "solution/uCutSolution.h"
 
 #include <QString>
 
@@ -20,19 +22,6 @@
 #include <vector>
 
 namespace kestrix {
-
-class TSchemeRecorder;
-
-// The progress window's side of a run.
-class IEngineCallback
-{
-public:
-    virtual ~IEngineCallback() = default;
-    // After every pass: whether to go on; aImproved tells that a best result changed.
-    virtual bool Continue(bool aImproved) = 0;
-    // After every scheme: keep the user interface alive (never stops the pass).
-    virtual void Pump() = 0;
-};
 
 // Test results of a task, as the engine reports them.
 enum TEngineStatus : int {
@@ -54,7 +43,7 @@ enum TEngineStatus : int {
 // The message shown for a status; empty for 0 and unknown codes.
 QString EngineStatusText(int aStatus);
 
-class TEngine
+class TEngine : public IPassInput
 {
 public:
     // An engine over the task in the process-wide current-task slot.
@@ -62,16 +51,16 @@ public:
     // An engine over aTask. Loads and tests it; a task whose storage sheet or cut tool is not in the
     // process-wide lists is a programming error (std::invalid_argument).
     explicit TEngine(const ICutTaskPtr &aTask);
-    virtual ~TEngine();
+    ~TEngine() override;
 
     TEngine(const TEngine &) = delete;
     TEngine &operator=(const TEngine &) = delete;
 
     int GetStatus() const { return fStatus; }
-    const TCutParams &Params() const { return fParams; }
+    const TCutParams &Params() const override { return fParams; }
     const ICutTaskPtr &Task() const { return fTask; }
-    const TRectangleCollection &Flats() const { return fFlats; }
-    const TRectangleCollection &Materials() const { return fMaterials; }
+    const TRectangleCollection &Flats() const override { return fFlats; }
+    const TRectangleCollection &Materials() const override { return fMaterials; }
 
     // Runs passes until aCallback stops the run or the pass budget is spent; returns the status. Without
     // a callback, or with a status other than 0, nothing runs. The callback is asked after every pass,
@@ -81,7 +70,6 @@ public:
     void SetPassBudget(int aBudget) { fPassBudget = aBudget; }
     int PassBudget() const { return fPassBudget; }
     int RandomPasses() const { return fRandomPasses; }
-    bool ReplaySeeds() const { return fReplaySeeds; }
     void SetReplaySeeds(bool aValue) { fReplaySeeds = aValue; }
 
     // The best result of criterion aIndex (0 .. 4) and the latest pass (5).
@@ -89,8 +77,9 @@ public:
     const TBestTable &BestTable() const { return fBest; }
 
     // Runs the pass of criterion aCriterion again from its stored seed, as rebuilding a chosen result
-    // does: replaying switched on for it and the generator state kept around it.
-    const TPassResult &RegeneratePass(int aCriterion);
+    // does: replaying switched on for it and the generator state kept around it. aRecorder, when given,
+    // is told every cut of the pass.
+    const TPassResult &RegeneratePass(int aCriterion, IPassRecorder *aRecorder = nullptr);
     // Runs one pass of strategy aStrategy as the run loop would, without selection or seed storage.
     const TPassResult &RunSinglePass(int aStrategy);
 
@@ -106,32 +95,18 @@ public:
     // The test of the loaded task; sets and returns the status.
     int TestTask();
 
-    // Whether a rectangle stands for a full sheet of the sheet's own format (not an off-cut, not a
-    // rectangle the optimiser made).
-    virtual bool IsMatrix(const TRectangle &aRect) const;
-    TMaterialSize MaxMaterialSize() const { return {fParams.SheetWidth, fParams.SheetHeight}; }
+    bool IsMatrix(const TRectangle &aRect) const override;
     bool FitsSheetFormat(const TRectangle &aRect) const;
-    virtual bool PieceFitsAnyMaterial(const TRectangle &aPiece);
+    bool PieceFitsAnyMaterial(const TRectangle &aPiece);
     // One axis of a piece against a material: b the usable length after both pre-cuts, c after the
     // first one.
     bool AxisFits(std::int64_t aPiece, std::int64_t aB, std::int64_t aC) const;
 
     // Seeds (the criterion index is clamped: 0 .. 4 stay, anything else is 5).
-    virtual std::int32_t SolutionSeed(int aCriterion) const;
-    virtual std::int32_t SchemeSeed(int aSchemeIndex, int aCriterion) const;
-    virtual void SetSolutionSeed(std::int32_t aSeed, int aCriterion);
-    virtual void StoreSeeds(const TPassResult &aResult, int aCriterion);
-
-    // Recording of the cuts while a chosen result is rebuilt; nothing while passes are only evaluated.
-    virtual void BeginScheme(TEngineScheme &aScheme, TRectangle &aFirstRect);
-    virtual void EndScheme(TEngineScheme &aScheme);
-    virtual void DropScheme(TEngineScheme &aScheme);
-    virtual void RecordBaseCuts(const TRectangle &aFree, int aDir, bool aExactH, bool aExactW);
-    virtual void RecordBlock(TEngineScheme &aScheme, const TRectangle &aFree, int aDir, bool aExactH, bool aExactW,
-                             std::int32_t aNy, std::int32_t aNx, std::int32_t aExtentY, std::int32_t aExtentX,
-                             TRectangle *const *aPieces, std::int32_t aPieceCount, TRectangle *aQ, TRectangle *aP);
-    virtual void RecordDiscard(TEngineScheme &aScheme, TRectangle &aFree);
-    virtual void PublishValues(const TPassResult &aResult);
+    std::int32_t SolutionSeed(int aCriterion) const override;
+    std::int32_t SchemeSeed(int aSchemeIndex, int aCriterion) const override;
+    void SetSolutionSeed(std::int32_t aSeed, int aCriterion);
+    void StoreSeeds(const TPassResult &aResult, int aCriterion);
 
     // The engine settings that say whether schemes and solutions are cleared up afterwards (they change
     // no result).
@@ -140,9 +115,6 @@ public:
 
 protected:
     void LoadTask();
-    // Set for the pass that rebuilds a chosen result, clear for the passes of a run: the recording
-    // hooks record only while it is set.
-    bool BuildSolution() const { return fBuildSolution; }
 
 private:
     void construct();
@@ -161,10 +133,7 @@ private:
     int fPassBudget = -1;
     bool fClearCutSchemes = false;
     bool fClearCutSolution = false;
-    bool fBuildSolution = false;
     bool fReplaySeeds = false;
-    // Present while BuildResult records a solution.
-    std::unique_ptr<TSchemeRecorder> fRecorder;
     TBestTable fBest{};
     // The materials behind the material rectangles and whether each is a full sheet.
     std::vector<std::pair<const ICutItem *, bool>> fMatrixSources;

@@ -1,4 +1,4 @@
-#include "uBestScheme.h"
+#include "engine/uBestScheme.h"
 
 namespace kestrix {
 

@@ -2,7 +2,7 @@
 // The best results of a run: a summary record per pass, the order in which results are preferred, and
 // the update of the best result of each criterion after every pass.
 
-#include "uPassResult.h"
+#include "engine/uPassResult.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "uBlockShapes.h"
+#include "engine/uBlockShapes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "uCollections.h"
+#include "engine/uCollections.h"
 
 namespace kestrix {
 

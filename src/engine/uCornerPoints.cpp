@@ -1,4 +1,4 @@
-#include "uCornerPoints.h"
+#include "engine/uCornerPoints.h"
 
 namespace kestrix {
 

@@ -2,8 +2,8 @@
 // One cutting pattern on one material as a pass builds it: the free areas still to fill, the pieces
 // placed, the waste, and its statistics. A scheme may stand for several identical boards (Repeat).
 
-#include "uCornerPoints.h"
-#include "uRectangleCollection.h"
+#include "engine/uCornerPoints.h"
+#include "engine/uRectangleCollection.h"
 
 namespace kestrix {
 

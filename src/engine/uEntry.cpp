@@ -1,4 +1,4 @@
-#include "uEntry.h"
+#include "engine/uEntry.h"
 
 #include <algorithm>
 

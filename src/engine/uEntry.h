@@ -3,7 +3,7 @@
 // rectangle and a piece record per element with the count still to place. The entries of a pass are
 // kept largest first.
 
-#include "uRectangleCollection.h"
+#include "engine/uRectangleCollection.h"
 
 #include <memory>
 #include <vector>

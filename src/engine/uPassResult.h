@@ -2,7 +2,7 @@
 // Everything one pass produced: the accepted schemes, the areas left over and unused, and the totals
 // the best-result selection compares.
 
-#include "uEngineScheme.h"
+#include "engine/uEngineScheme.h"
 
 #include <vector>
 

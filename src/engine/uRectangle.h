@@ -2,7 +2,7 @@
 // The optimiser's rectangle: a board, an off-cut, a free area, a waste strip or a placed piece, with
 // the pre-cut ("base") widths still to be trimmed on each side. A plain record, copied freely.
 
-#include "uCutParams.h"
+#include "engine/uCutParams.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +12,19 @@
 namespace kestrix {
 
 class ICutItem;
+
+// The first cut around a block placed in the top-left corner of a free rectangle. Horizontal first, the
+// cut below the block runs across the whole rectangle, so the part below (P) spans its full width;
+// vertical first, the cut beside the block runs its whole height, so the part to the right (Q) does.
+inline constexpr int kDirUndecided = 0;
+inline constexpr int kDirHorizontalFirst = 1;
+inline constexpr int kDirVerticalFirst = 2;
+
+// Where a free rectangle came from (TRectangle::CameFrom): the material itself, the part below a block
+// (P, parted by a horizontal cut) or the part to its right (Q, parted by a vertical cut).
+inline constexpr std::uint8_t kFromMaterial = 0;
+inline constexpr std::uint8_t kFromBelow = 1;
+inline constexpr std::uint8_t kFromRight = 2;
 
 struct TRectangle
 {
@@ -30,9 +43,8 @@ struct TRectangle
     // For a placed piece: the piece record of the entry it was taken from.
     TRectangle *Link = nullptr;
     std::int32_t CutLevel = 0;
-    // 0 not made by a split, 1 lower part of a horizontal-first split, 2 right part of a
-    // vertical-first split.
-    std::uint8_t CameFrom = 0;
+    // kFromMaterial, kFromBelow or kFromRight.
+    std::uint8_t CameFrom = kFromMaterial;
     std::int32_t RightBase = 0;
     std::int32_t LeftBase = 0;
     std::int32_t TopBase = 0;

@@ -1,4 +1,4 @@
-#include "uRectangleCollection.h"
+#include "engine/uRectangleCollection.h"
 
 namespace kestrix {
 

@@ -3,8 +3,8 @@
 // a rectangle inserted among equal ones goes in front of them, so the last item is the smallest and,
 // among the smallest, the one that came first. The list does not own its rectangles.
 
-#include "uCollections.h"
-#include "uRectangle.h"
+#include "engine/uCollections.h"
+#include "engine/uRectangle.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "uSolverPass.h"
+#include "engine/uSolverPass.h"
 
-#include "Engine.h"
+#include "engine/uEngineCallback.h"
 
 #include <algorithm>
 
@@ -21,13 +21,13 @@ std::int32_t signedMod(std::int32_t aValue, std::int32_t aDivisor)
 
 } // namespace
 
-TSolverPass::TSolverPass(TEngine &aEngine)
-    : fEngine(aEngine),
-      fP(aEngine.Params()),
+TSolverPass::TSolverPass(const IPassInput &aInput)
+    : fInput(aInput),
+      fP(aInput.Params()),
       fRandom(RandomGenerator()),
-      fEntries(aEngine.Params()),
-      fMaterials("Materials", aEngine.Params()),
-      fResult(aEngine.Params()),
+      fEntries(aInput.Params()),
+      fMaterials("Materials", aInput.Params()),
+      fResult(aInput.Params()),
       fQuickReject(fP.Curf >= 0 && fP.MinCut >= 0)
 {
 }
@@ -39,22 +39,23 @@ void TSolverPass::Prepare()
     fPool.Reset();
     fSchemesUsed = 0;
     fResult.Reset();
-    fEntries.Build(fEngine.Flats(), fPool);
+    fEntries.Build(fInput.Flats(), fPool);
     // A deep copy in the engine's own order.
     fMaterials.DeleteAll();
-    for (const TRectangle *material : fEngine.Materials())
+    for (const TRectangle *material : fInput.Materials())
         fMaterials.Append(fPool.Alloc(*material));
-    fTotalFlatsArea = fEngine.Flats().TotalArea();
+    fTotalFlatsArea = fInput.Flats().TotalArea();
 }
 
-const TPassResult &TSolverPass::Run(int aStrategy, IEngineCallback *aPump)
+const TPassResult &TSolverPass::Run(int aStrategy, IEngineCallback *aPump, IPassRecorder *aRecorder)
 {
+    fRecorder = aRecorder;
     Prepare();
-    fRandom.SetRandSeed(fEngine.SolutionSeed(aStrategy));
+    fRandom.SetRandSeed(fInput.SolutionSeed(aStrategy));
     fResult.Ok = true;
     fResult.Seed = fRandom.GetRandSeed();
     while (fResult.Ok && !fEntries.IsEmpty()) {
-        fRandom.SetRandSeed(fEngine.SchemeSeed(std::int32_t(fResult.Schemes.size()), aStrategy));
+        fRandom.SetRandSeed(fInput.SchemeSeed(std::int32_t(fResult.Schemes.size()), aStrategy));
         if (fMaterials.IsEmpty()) {
             fResult.Ok = false;
         } else {
@@ -73,6 +74,7 @@ const TPassResult &TSolverPass::Run(int aStrategy, IEngineCallback *aPump)
     }
     if (fResult.Ok)
         FinishPass();
+    fRecorder = nullptr;
     return fResult;
 }
 
@@ -94,19 +96,20 @@ TEngineScheme &TSolverPass::StartScheme(TRectangle *aMaterial)
     scheme.Material = *aMaterial;
 
     TRectangle first = *aMaterial;
-    const bool matrix = fEngine.IsMatrix(*aMaterial);
+    const bool matrix = fInput.IsMatrix(*aMaterial);
     const auto base = [&](TBaseSide aSide) { return matrix ? fP.SheetBase(aSide, 1) : fP.WasteBase(aSide, 1); };
     first.TopBase = base(bsTop);
     first.LeftBase = base(bsLeft);
     first.RightBase = base(bsRight);
     first.BottomBase = base(bsBottom);
-    first.CameFrom = 0;
+    first.CameFrom = kFromMaterial;
     first.CutLevel = 0;
     first.Count = 1;
     first.Link = nullptr;
     TRectangle *rect = fPool.Alloc(first);
     scheme.ToUse.Insert(rect);
-    fEngine.BeginScheme(scheme, *rect);
+    if (fRecorder)
+        fRecorder->BeginScheme(scheme, *rect);
 
     for (TEntry *entry : fEntries)
         entry->StartScheme();
@@ -137,92 +140,105 @@ bool TSolverPass::FillScheme(TEngineScheme &aScheme)
 
 bool TSolverPass::ChooseBlock(const TRectangle &aFree, TBlockChoice &aChoice)
 {
-    // Initial direction: a side longer than the saw can cut decides which cut comes first.
-    int dir = 0;
-    if (fP.MaxCutLen < kMaxInt) {
-        if (aFree.CameFrom == 2 && aFree.Width() > fP.MaxCutLen)
-            dir = 2;
-        else if (aFree.CameFrom == 1 && aFree.Height() > fP.MaxCutLen)
-            dir = 1;
-        else if (aFree.Width() > fP.MaxCutLen)
-            dir = 2;
-        else if (aFree.Height() > fP.MaxCutLen)
-            dir = 1;
-    }
+    int dir = initialDirection(aFree);
+    forceDirection(aFree, dir);
+    int rot = 0;
+    TEntry *chosen = chooseEntry(aFree, rot);
+    if (!chosen)
+        return false;
+    aChoice.Entry = chosen;
+    aChoice.Rot = rot;
+    blockSize(aFree, aChoice, fForced, fFdir);
+    aChoice.Dir = completeDirection(aFree, dir);
+    cutLevels(aFree, aChoice);
+    return true;
+}
 
-    // Forced direction.
+// A side longer than the saw can cut decides which cut comes first.
+int TSolverPass::initialDirection(const TRectangle &aFree) const
+{
+    if (fP.MaxCutLen >= kMaxInt)
+        return kDirUndecided;
+    if (aFree.CameFrom == kFromRight && aFree.Width() > fP.MaxCutLen)
+        return kDirVerticalFirst;
+    if (aFree.CameFrom == kFromBelow && aFree.Height() > fP.MaxCutLen)
+        return kDirHorizontalFirst;
+    if (aFree.Width() > fP.MaxCutLen)
+        return kDirVerticalFirst;
+    if (aFree.Height() > fP.MaxCutLen)
+        return kDirHorizontalFirst;
+    return kDirUndecided;
+}
+
+// The first cuts of a board follow the tool's strips (on some seeds, a direction drawn at random); the
+// cuts right after them sometimes cross the strips. Sets fForced and fFdir, and aDir to a forced one.
+void TSolverPass::forceDirection(const TRectangle &aFree, int &aDir)
+{
     fForced = false;
-    fFdir = 0;
+    fFdir = kDirUndecided;
     if (aFree.CutLevel == 0) {
-        if (fP.StripKind == skHorizontal) {
-            dir = 1;
-            fFdir = 1;
-        } else if (fP.StripKind == skVertical) {
-            dir = 2;
-            fFdir = 2;
-        } else if (signedMod(fResult.Seed, 8) == 0) {
-            dir = fRandom.Random(2) == 0 ? 1 : 2;
-            fFdir = dir;
-        }
+        if (fP.StripKind == skHorizontal)
+            fFdir = kDirHorizontalFirst;
+        else if (fP.StripKind == skVertical)
+            fFdir = kDirVerticalFirst;
+        else if (signedMod(fResult.Seed, 8) == 0)
+            fFdir = fRandom.Random(2) == 0 ? kDirHorizontalFirst : kDirVerticalFirst;
         fForced = true;
     } else if (aFree.CutLevel == 1) {
         if (fRandom.Random(4) == 0) {
-            if (fP.StripKind == skHorizontal) {
-                dir = 2;
-                fFdir = 2;
-            } else if (fP.StripKind == skVertical) {
-                dir = 1;
-                fFdir = 1;
-            }
+            if (fP.StripKind == skHorizontal)
+                fFdir = kDirVerticalFirst;
+            else if (fP.StripKind == skVertical)
+                fFdir = kDirHorizontalFirst;
         }
         fForced = true;
     }
+    if (fFdir != kDirUndecided)
+        aDir = fFdir;
+}
 
-    // Entry choice: the first exact fit; else a fitting entry picked along the list at random.
+// The first entry that fits exactly; else a fitting entry picked along the list at random. Sets aRot
+// to the entry's orientation.
+TEntry *TSolverPass::chooseEntry(const TRectangle &aFree, int &aRot)
+{
     const TFreeAxes axes = freeAxes(aFree);
-    TEntry *chosen = nullptr;
-    int rot = 0;
     bool exact = false;
     for (TEntry *entry : fEntries) {
-        int entryRot = 0;
-        if (chooseOrientation(entry->Rect, aFree, axes, entryRot, exact) && exact) {
-            chosen = entry;
-            rot = entryRot;
+        int rot = 0;
+        if (chooseOrientation(entry->Rect, aFree, axes, rot, exact) && exact) {
+            aRot = rot;
+            return entry;
+        }
+    }
+    TEntry *chosen = nullptr;
+    for (TEntry *entry : fEntries) {
+        int rot = 0;
+        if (!chooseOrientation(entry->Rect, aFree, axes, rot, exact))
+            continue;
+        chosen = entry;
+        aRot = rot;
+        if (signedMod(fResult.Seed, 4) >= 2)
             break;
-        }
+        const std::int32_t range = signedMod(fResult.Seed, 3) == 0 ? 14 : 4;
+        if (fRandom.Random(range) > 0)
+            break;
     }
-    if (!chosen) {
-        for (TEntry *entry : fEntries) {
-            int entryRot = 0;
-            if (!chooseOrientation(entry->Rect, aFree, axes, entryRot, exact))
-                continue;
-            chosen = entry;
-            rot = entryRot;
-            if (signedMod(fResult.Seed, 4) >= 2)
-                break;
-            const std::int32_t range = signedMod(fResult.Seed, 3) == 0 ? 14 : 4;
-            if (fRandom.Random(range) > 0)
-                break;
-        }
-    }
-    if (!chosen)
-        return false;
+    return chosen;
+}
 
-    aChoice.Entry = chosen;
-    aChoice.Rot = rot;
-    // Block size.
-    blockSize(aFree, aChoice, fForced, fFdir);
-    // Direction completion.
-    if (dir == 0) {
-        if (fRandom.Random(2) > 0)
-            dir = aFree.CameFrom;
-        if (dir == 0)
-            dir = fRandom.Random(2) == 0 ? 1 : 2;
-    }
-    aChoice.Dir = dir;
-    // Exactness and cut levels.
-    cutLevels(aFree, aChoice);
-    return true;
+// An open direction goes on along the cut that made the rectangle half of the time (the lower part of
+// a split was cut off horizontally, the right part vertically); otherwise it is drawn.
+int TSolverPass::completeDirection(const TRectangle &aFree, int aDir)
+{
+    if (aDir != kDirUndecided)
+        return aDir;
+    if (fRandom.Random(2) > 0)
+        aDir = aFree.CameFrom == kFromBelow ? kDirHorizontalFirst
+               : aFree.CameFrom == kFromRight ? kDirVerticalFirst
+                                              : kDirUndecided;
+    if (aDir == kDirUndecided)
+        aDir = fRandom.Random(2) == 0 ? kDirHorizontalFirst : kDirVerticalFirst;
+    return aDir;
 }
 
 std::int64_t TSolverPass::maxBlockCount(std::int64_t aNet, std::int64_t aPitch) const
@@ -258,9 +274,9 @@ void TSolverPass::blockSize(const TRectangle &aFree, TBlockChoice &aChoice, bool
     }
     std::int64_t nxMax = maxBlockCount(netW, pitchX);
     std::int64_t nyMax = maxBlockCount(netH, pitchY);
-    if (aForced && aFdir == 1)
+    if (aForced && aFdir == kDirHorizontalFirst)
         nyMax = 1;
-    if (aForced && aFdir == 2)
+    if (aForced && aFdir == kDirVerticalFirst)
         nxMax = 1;
     const std::int64_t remaining = aChoice.Entry->Remaining;
     if (remaining >= nxMax * nyMax) {
@@ -286,28 +302,29 @@ void TSolverPass::cutLevels(const TRectangle &aFree, TBlockChoice &aChoice) cons
     const bool exactH = aFree.BottomBase == 0
                         && std::int64_t(aFree.Height()) - positive(aFree.TopBase) == aChoice.Ny * pitchY - fP.Curf;
     const std::int32_t level = aFree.CutLevel;
-    const int cameFrom = aFree.CameFrom;
+    const bool fromBelow = aFree.CameFrom == kFromBelow;
+    const bool fromRight = aFree.CameFrom == kFromRight;
     aChoice.LevelP = 0;
     aChoice.LevelQ = 0;
     aChoice.LevelBlock = 0;
     if (exactW && !exactH) {
-        aChoice.Dir = 2;
-        aChoice.LevelP = level + (cameFrom == 2 ? 1 : 0);
+        aChoice.Dir = kDirVerticalFirst;
+        aChoice.LevelP = level + (fromRight ? 1 : 0);
         aChoice.LevelBlock = aChoice.LevelP + (aChoice.Nx > 1 ? 1 : 0);
     } else if (exactH && !exactW) {
-        aChoice.Dir = 1;
-        aChoice.LevelQ = level + (cameFrom == 1 ? 1 : 0);
+        aChoice.Dir = kDirHorizontalFirst;
+        aChoice.LevelQ = level + (fromBelow ? 1 : 0);
         aChoice.LevelBlock = aChoice.LevelQ + (aChoice.Ny > 1 ? 1 : 0);
     } else if (exactW && exactH) {
-        aChoice.LevelBlock = level + (aChoice.Dir == 1 && aChoice.Nx > 1 ? 1 : 0)
-                             + (aChoice.Dir == 2 && aChoice.Ny > 1 ? 1 : 0);
-    } else if (aChoice.Dir == 1) {
-        aChoice.LevelP = level + (cameFrom == 2 ? 1 : 0);
-        aChoice.LevelQ = level + (cameFrom == 2 ? 2 : 1);
+        aChoice.LevelBlock = level + (aChoice.Dir == kDirHorizontalFirst && aChoice.Nx > 1 ? 1 : 0)
+                             + (aChoice.Dir == kDirVerticalFirst && aChoice.Ny > 1 ? 1 : 0);
+    } else if (aChoice.Dir == kDirHorizontalFirst) {
+        aChoice.LevelP = level + (fromRight ? 1 : 0);
+        aChoice.LevelQ = level + (fromRight ? 2 : 1);
         aChoice.LevelBlock = aChoice.LevelQ + (aChoice.Ny > 1 ? 1 : 0);
     } else {
-        aChoice.LevelQ = level + (cameFrom == 1 ? 1 : 0);
-        aChoice.LevelP = level + (cameFrom == 1 ? 2 : 1);
+        aChoice.LevelQ = level + (fromBelow ? 1 : 0);
+        aChoice.LevelP = level + (fromBelow ? 2 : 1);
         aChoice.LevelBlock = aChoice.LevelP + (aChoice.Nx > 1 ? 1 : 0);
     }
 }
@@ -424,11 +441,11 @@ bool TSolverPass::chooseOrientation(const TRectangle &aPiece, const TRectangle &
     }
     aExact = false;
     switch (aFree.CameFrom) {
-    case 1:
+    case kFromBelow:
         if (aPiece.Width() < aPiece.Height())
             aRot = 1 - rot;
         break;
-    case 2:
+    case kFromRight:
         if (aPiece.Height() < aPiece.Width())
             aRot = 1 - rot;
         break;
@@ -535,7 +552,7 @@ void TSolverPass::trimStrips(TEngineScheme &aScheme, const TRectangle &aFree, co
             trimCut(aScheme, x2 - x1, top);
         }
     };
-    if (aExact && aChoice.Dir == 1) {
+    if (aExact && aChoice.Dir == kDirHorizontalFirst) {
         trimLeftAlong();
         if (top > 0) {
             for (std::int64_t k = 0; k < nx; ++k) {
@@ -555,7 +572,7 @@ void TSolverPass::trimStrips(TEngineScheme &aScheme, const TRectangle &aFree, co
             // The band beside the lower remainder belongs to no strip: it is waste as well.
             addTrash(aScheme, x1, y1 + tf + ny * aPitchY, x1 + lf, y2);
         }
-    } else if (aChoice.Dir == 1) {
+    } else if (aChoice.Dir == kDirHorizontalFirst) {
         trimTopAlong();
         if (left > 0) {
             addTrash(aScheme, x1, y1 + tf, x1 + left - curf, y1 + tf + ny * aPitchY - curf);
@@ -580,159 +597,206 @@ void TSolverPass::addCornerPoints(TEngineScheme &aScheme, const TRectangle &aPie
     aScheme.Points.Add(aPiece.X2, aPiece.Y2);
 }
 
-void TSolverPass::placeBlock(TEngineScheme &aScheme, const TBlockChoice &aChoice, TRectangle *aFree)
+TSolverPass::TBlockGeometry TSolverPass::blockGeometry(const TRectangle &aFree, const TBlockChoice &aChoice) const
 {
-    TRectangle &free = *aFree;
-    TEntry &entry = *aChoice.Entry;
+    const TRectangle &piece = aChoice.Entry->Rect;
+    TBlockGeometry block;
+    block.ExtentX = aChoice.Rot ? piece.Height() : piece.Width();
+    block.ExtentY = aChoice.Rot ? piece.Width() : piece.Height();
+    block.PitchX = block.ExtentX + fP.Curf;
+    block.PitchY = block.ExtentY + fP.Curf;
+    block.Nx = aChoice.Nx;
+    block.Ny = aChoice.Ny;
+    block.Left = positive(aFree.LeftBase);
+    block.Top = positive(aFree.TopBase);
+    block.ExactW =
+        aFree.RightBase == 0 && std::int64_t(aFree.Width()) - block.Left == block.Nx * block.PitchX - fP.Curf;
+    block.ExactH =
+        aFree.BottomBase == 0 && std::int64_t(aFree.Height()) - block.Top == block.Ny * block.PitchY - fP.Curf;
+    return block;
+}
+
+// The cuts inside the block: rows first, then each row into pieces.
+void TSolverPass::countBlockCuts(TEngineScheme &aScheme, const TBlockGeometry &aBlock) const
+{
     const std::int64_t curf = fP.Curf;
-    const std::int64_t extentX = aChoice.Rot ? entry.Rect.Height() : entry.Rect.Width();
-    const std::int64_t extentY = aChoice.Rot ? entry.Rect.Width() : entry.Rect.Height();
-    const std::int64_t pitchX = extentX + curf;
-    const std::int64_t pitchY = extentY + curf;
-    const std::int64_t nx = aChoice.Nx, ny = aChoice.Ny;
-    const int dir = aChoice.Dir;
-    std::int64_t lf = positive(free.LeftBase);
-    std::int64_t tf = positive(free.TopBase);
-
-    // The cuts inside the block: rows first, then each row into pieces.
-    aScheme.CutLength += ny * (pitchY - curf) * (nx - 1) + (ny - 1) * (nx * pitchX - curf);
-    aScheme.CutCount += std::int32_t(nx * ny - 1);
+    aScheme.CutLength += aBlock.Ny * (aBlock.PitchY - curf) * (aBlock.Nx - 1)
+                         + (aBlock.Ny - 1) * (aBlock.Nx * aBlock.PitchX - curf);
+    aScheme.CutCount += std::int32_t(aBlock.Nx * aBlock.Ny - 1);
     aScheme.Blocks += 1;
+}
 
-    // Exactness of the block in the rectangle.
-    bool exactW = free.RightBase == 0 && std::int64_t(free.Width()) - lf == nx * pitchX - curf;
-    bool exactH = free.BottomBase == 0 && std::int64_t(free.Height()) - tf == ny * pitchY - curf;
-
-    // Sheet-edge trimming on a rectangle no cut has touched yet.
-    if (!fP.MoveBasingToStrip && free.CutLevel == 0) {
-        const bool exact = exactW || exactH;
-        const bool sidesFirst = exact ? dir == 2 : dir == 1;
-        trimSheetEdges(aScheme, free, sidesFirst);
-        fEngine.RecordBaseCuts(free, dir, exactH, exactW);
-        if (free.LeftBase > 0)
-            free.X1 += free.LeftBase;
-        if (free.TopBase > 0)
-            free.Y1 += free.TopBase;
-        free.LeftBase = 0;
-        free.TopBase = 0;
-        lf = 0;
-        tf = 0;
-        if (fP.ExactLastBase) {
-            if (free.RightBase > 0)
-                free.X2 -= free.RightBase;
-            if (free.BottomBase > 0)
-                free.Y2 -= free.BottomBase;
-            free.RightBase = 0;
-            free.BottomBase = 0;
-        }
-        exactW = free.RightBase == 0 && std::int64_t(free.Width()) == nx * pitchX - curf;
-        exactH = free.BottomBase == 0 && std::int64_t(free.Height()) == ny * pitchY - curf;
+// A rectangle no cut has touched yet is a whole board: its edges are trimmed first, and the block is
+// then measured against what the trims leave.
+void TSolverPass::trimUntouched(TEngineScheme &aScheme, TRectangle &aFree, int aDir, TBlockGeometry &aBlock)
+{
+    const bool exact = aBlock.ExactW || aBlock.ExactH;
+    const bool sidesFirst = exact ? aDir == kDirVerticalFirst : aDir == kDirHorizontalFirst;
+    trimSheetEdges(aScheme, aFree, sidesFirst);
+    if (fRecorder)
+        fRecorder->RecordBaseCuts(aFree, aDir, aBlock.ExactH, aBlock.ExactW);
+    if (aFree.LeftBase > 0)
+        aFree.X1 += aFree.LeftBase;
+    if (aFree.TopBase > 0)
+        aFree.Y1 += aFree.TopBase;
+    aFree.LeftBase = 0;
+    aFree.TopBase = 0;
+    aBlock.Left = 0;
+    aBlock.Top = 0;
+    if (fP.ExactLastBase) {
+        if (aFree.RightBase > 0)
+            aFree.X2 -= aFree.RightBase;
+        if (aFree.BottomBase > 0)
+            aFree.Y2 -= aFree.BottomBase;
+        aFree.RightBase = 0;
+        aFree.BottomBase = 0;
     }
+    aBlock.ExactW = aFree.RightBase == 0 && std::int64_t(aFree.Width()) == aBlock.Nx * aBlock.PitchX - fP.Curf;
+    aBlock.ExactH = aFree.BottomBase == 0 && std::int64_t(aFree.Height()) == aBlock.Ny * aBlock.PitchY - fP.Curf;
+}
 
-    // The pre-cuts the rectangle still carries, trimmed as strips beside the block.
-    trimStrips(aScheme, free, aChoice, exactW || exactH, pitchX, pitchY);
-
-    // The pieces, row by row.
+// Takes the block's pieces from the entry, row by row, and returns the index of the first one.
+std::int32_t TSolverPass::placePieces(TEngineScheme &aScheme, const TBlockChoice &aChoice, const TRectangle &aFree,
+                                      const TBlockGeometry &aBlock)
+{
     const std::int32_t firstPiece = aScheme.CutFlats.Count();
-    for (std::int64_t row = 0; row < ny; ++row)
-        for (std::int64_t column = 0; column < nx; ++column) {
-            TRectangle *piece = entry.TakeOne(aChoice.Rot != 0, fPool);
-            piece->Move(std::int32_t(free.X1 + lf + column * pitchX), std::int32_t(free.Y1 + tf + row * pitchY));
+    const std::int64_t x0 = aFree.X1 + aBlock.Left;
+    const std::int64_t y0 = aFree.Y1 + aBlock.Top;
+    for (std::int64_t row = 0; row < aBlock.Ny; ++row)
+        for (std::int64_t column = 0; column < aBlock.Nx; ++column) {
+            TRectangle *piece = aChoice.Entry->TakeOne(aChoice.Rot != 0, fPool);
+            piece->Move(std::int32_t(x0 + column * aBlock.PitchX), std::int32_t(y0 + row * aBlock.PitchY));
             aScheme.CutFlats.Append(piece);
             addCornerPoints(aScheme, *piece);
             aScheme.FlatsArea += piece->Area();
         }
-
     // How far along a reel the scheme reaches.
     if (fP.ItsReel)
-        aScheme.ReelLength =
-            std::max<std::int32_t>(aScheme.ReelLength, std::int32_t(free.X1 + lf + nx * pitchX - curf));
+        aScheme.ReelLength = std::max<std::int32_t>(aScheme.ReelLength,
+                                                    std::int32_t(x0 + aBlock.Nx * aBlock.PitchX - fP.Curf));
+    return firstPiece;
+}
 
-    // The split into the part below (P) and the part to the right (Q).
-    TRectangle p;
-    TRectangle q;
-    if (dir == 1) {
-        p.X1 = free.X1;
-        p.Y1 = std::int32_t(free.Y1 + tf + ny * pitchY);
-        p.X2 = free.X2;
-        p.Y2 = free.Y2;
-        p.LeftBase = free.LeftBase;
-        p.RightBase = free.RightBase;
-        p.BottomBase = free.BottomBase;
-        q.X1 = std::int32_t(free.X1 + lf + nx * pitchX);
-        q.Y1 = std::int32_t(free.Y1 + tf);
-        q.X2 = free.X2;
-        q.Y2 = std::int32_t(free.Y1 + tf + ny * pitchY - curf);
-        q.RightBase = free.RightBase;
+// The rest of the rectangle split into the part below the block (P) and the part right of it (Q):
+// horizontal first, P spans the whole width; vertical first, Q spans the whole height.
+void TSolverPass::splitRest(const TRectangle &aFree, int aDir, const TBlockGeometry &aBlock, TRectangle &aP,
+                            TRectangle &aQ) const
+{
+    const std::int64_t right = aFree.X1 + aBlock.Left + aBlock.Nx * aBlock.PitchX;
+    const std::int64_t below = aFree.Y1 + aBlock.Top + aBlock.Ny * aBlock.PitchY;
+    aP.Y1 = std::int32_t(below);
+    aP.Y2 = aFree.Y2;
+    aP.BottomBase = aFree.BottomBase;
+    aQ.X1 = std::int32_t(right);
+    aQ.X2 = aFree.X2;
+    aQ.RightBase = aFree.RightBase;
+    if (aDir == kDirHorizontalFirst) {
+        aP.X1 = aFree.X1;
+        aP.X2 = aFree.X2;
+        aP.LeftBase = aFree.LeftBase;
+        aP.RightBase = aFree.RightBase;
+        aQ.Y1 = std::int32_t(aFree.Y1 + aBlock.Top);
+        aQ.Y2 = std::int32_t(below - fP.Curf);
     } else {
-        p.X1 = std::int32_t(free.X1 + lf);
-        p.Y1 = std::int32_t(free.Y1 + tf + ny * pitchY);
-        p.X2 = std::int32_t(free.X1 + lf + nx * pitchX - curf);
-        p.Y2 = free.Y2;
-        p.BottomBase = free.BottomBase;
-        q.X1 = std::int32_t(free.X1 + lf + nx * pitchX);
-        q.Y1 = free.Y1;
-        q.X2 = free.X2;
-        q.Y2 = free.Y2;
-        q.TopBase = free.TopBase;
-        q.RightBase = free.RightBase;
-        q.BottomBase = free.BottomBase;
+        aP.X1 = std::int32_t(aFree.X1 + aBlock.Left);
+        aP.X2 = std::int32_t(right - fP.Curf);
+        aQ.Y1 = aFree.Y1;
+        aQ.Y2 = aFree.Y2;
+        aQ.TopBase = aFree.TopBase;
+        aQ.BottomBase = aFree.BottomBase;
     }
-    p.Count = 1;
-    q.Count = 1;
+    aP.Count = 1;
+    aQ.Count = 1;
     if (fP.ItsReel)
-        q.IsReel = free.IsReel;
-    if (!exactW) {
-        aScheme.CutLength += q.Height();
+        aQ.IsReel = aFree.IsReel;
+}
+
+// The two cuts that part P and Q from the block, unless the block reaches that edge exactly. A cut
+// closer to the edge than a kerf runs partly beside the board.
+void TSolverPass::countSplitCuts(TEngineScheme &aScheme, const TRectangle &aFree, const TBlockGeometry &aBlock,
+                                 const TRectangle &aP, const TRectangle &aQ) const
+{
+    const std::int64_t curf = fP.Curf;
+    if (!aBlock.ExactW) {
+        aScheme.CutLength += aQ.Height();
         aScheme.CutCount += 1;
-        // A cut closer to the edge than a kerf runs partly beside the board.
-        const std::int64_t outside = std::min<std::int64_t>(std::int64_t(q.X1) - free.X2, curf);
+        const std::int64_t outside = std::min<std::int64_t>(std::int64_t(aQ.X1) - aFree.X2, curf);
         if (outside > 0)
-            aScheme.KerfOutsideArea += double(outside) * double(q.Height());
+            aScheme.KerfOutsideArea += double(outside) * double(aQ.Height());
     }
-    if (!exactH) {
-        aScheme.CutLength += p.Width();
+    if (!aBlock.ExactH) {
+        aScheme.CutLength += aP.Width();
         aScheme.CutCount += 1;
-        const std::int64_t outside = std::min<std::int64_t>(std::int64_t(p.Y1) - free.Y2, curf);
+        const std::int64_t outside = std::min<std::int64_t>(std::int64_t(aP.Y1) - aFree.Y2, curf);
         if (outside > 0)
-            aScheme.KerfOutsideArea += double(outside) * double(p.Width());
+            aScheme.KerfOutsideArea += double(outside) * double(aP.Width());
     }
-    TRectangle *newP = p.IsEmpty() ? nullptr : fPool.Alloc(p);
-    TRectangle *newQ = q.IsEmpty() ? nullptr : fPool.Alloc(q);
-    fEngine.RecordBlock(aScheme, free, dir, exactH, exactW, aChoice.Ny, aChoice.Nx, std::int32_t(extentY),
-                        std::int32_t(extentX), aScheme.CutFlats.Items().data() + firstPiece,
-                        aScheme.CutFlats.Count() - firstPiece, newQ, newP);
-    aScheme.MaxLevel = std::max({aScheme.MaxLevel, aChoice.LevelQ, aChoice.LevelP, aChoice.LevelBlock});
-    if (newP) {
-        newP->CameFrom = 1;
-        newP->CutLevel = aChoice.LevelP;
-        aScheme.ToUse.Insert(newP);
+}
+
+// P and Q take the place of the rectangle among the free ones, P first.
+void TSolverPass::replaceFree(TEngineScheme &aScheme, const TBlockChoice &aChoice, TRectangle *aFree,
+                              TRectangle *aP, TRectangle *aQ)
+{
+    if (aP) {
+        aP->CameFrom = kFromBelow;
+        aP->CutLevel = aChoice.LevelP;
+        aScheme.ToUse.Insert(aP);
     }
-    if (newQ) {
-        newQ->CameFrom = 2;
-        newQ->CutLevel = aChoice.LevelQ;
-        aScheme.ToUse.Insert(newQ);
+    if (aQ) {
+        aQ->CameFrom = kFromRight;
+        aQ->CutLevel = aChoice.LevelQ;
+        aScheme.ToUse.Insert(aQ);
     }
     aScheme.ToUse.Delete(aFree);
+}
 
-    // The entry is used up, or limits how often the scheme can be repeated.
-    if (entry.Remaining == 0) {
-        fEntries.Delete(&entry);
-        fEntries.Exhausted.Append(&entry);
+// The entry is used up, or limits how often the scheme can be repeated.
+void TSolverPass::useEntry(TEntry &aEntry)
+{
+    if (aEntry.Remaining == 0) {
+        fEntries.Delete(&aEntry);
+        fEntries.Exhausted.Append(&aEntry);
         fRepeatBudget = 0;
     } else {
-        fRepeatBudget = std::min(fRepeatBudget, entry.RepeatBound);
+        fRepeatBudget = std::min(fRepeatBudget, aEntry.RepeatBound);
     }
+}
+
+void TSolverPass::placeBlock(TEngineScheme &aScheme, const TBlockChoice &aChoice, TRectangle *aFree)
+{
+    TRectangle &free = *aFree;
+    TBlockGeometry block = blockGeometry(free, aChoice);
+    countBlockCuts(aScheme, block);
+    if (!fP.MoveBasingToStrip && free.CutLevel == 0)
+        trimUntouched(aScheme, free, aChoice.Dir, block);
+    // The pre-cuts the rectangle still carries, trimmed as strips beside the block.
+    trimStrips(aScheme, free, aChoice, block.ExactW || block.ExactH, block.PitchX, block.PitchY);
+    const std::int32_t firstPiece = placePieces(aScheme, aChoice, free, block);
+    TRectangle p;
+    TRectangle q;
+    splitRest(free, aChoice.Dir, block, p, q);
+    countSplitCuts(aScheme, free, block, p, q);
+    TRectangle *newP = p.IsEmpty() ? nullptr : fPool.Alloc(p);
+    TRectangle *newQ = q.IsEmpty() ? nullptr : fPool.Alloc(q);
+    if (fRecorder)
+        fRecorder->RecordBlock(free, aChoice.Dir, block.ExactH, block.ExactW, aChoice.Ny, aChoice.Nx,
+                               std::int32_t(block.ExtentY), std::int32_t(block.ExtentX),
+                               aScheme.CutFlats.Items().data() + firstPiece, aScheme.CutFlats.Count() - firstPiece,
+                               newQ, newP);
+    aScheme.MaxLevel = std::max({aScheme.MaxLevel, aChoice.LevelQ, aChoice.LevelP, aChoice.LevelBlock});
+    replaceFree(aScheme, aChoice, aFree, newP, newQ);
+    useEntry(*aChoice.Entry);
 }
 
 // ---- DiscardFree ----------------------------------------------------------------------------------
 
 bool TSolverPass::discardFree(TEngineScheme &aScheme, TRectangle *aFree)
 {
-    if (fEngine.IsMatrix(*aFree))
+    if (fInput.IsMatrix(*aFree))
         return false;
     aScheme.ToUse.Delete(aFree);
-    fEngine.RecordDiscard(aScheme, *aFree);
+    if (fRecorder)
+        fRecorder->RecordDiscard(*aFree);
     trimDiscarded(aScheme, *aFree);
     aScheme.DiscardLevelSum += aFree->CutLevel;
     aScheme.DiscardCount += 1;
@@ -761,22 +825,22 @@ void TSolverPass::trimWaste(TEngineScheme &aScheme, TRectangle &aRect)
 {
     if (fP.ItsReel && aRect.IsReel)
         return;
-    if (aRect.CameFrom == 1) {
+    if (aRect.CameFrom == kFromBelow) {
         trimTop(aScheme, aRect);
         trimBottom(aScheme, aRect);
         const bool left = trimLeft(aScheme, aRect);
         const bool right = trimRight(aScheme, aRect);
         if (left || right) {
-            aRect.CameFrom = 2;
+            aRect.CameFrom = kFromRight;
             aRect.CutLevel += 1;
         }
-    } else if (aRect.CameFrom == 2) {
+    } else if (aRect.CameFrom == kFromRight) {
         trimLeft(aScheme, aRect);
         trimRight(aScheme, aRect);
         const bool top = trimTop(aScheme, aRect);
         const bool bottom = trimBottom(aScheme, aRect);
         if (top || bottom) {
-            aRect.CameFrom = 1;
+            aRect.CameFrom = kFromBelow;
             aRect.CutLevel += 1;
         }
     }
@@ -879,7 +943,7 @@ bool TSolverPass::AcceptScheme(const TEngineScheme &aScheme) const
 {
     if (aScheme.CutFlats.IsEmpty())
         return false;
-    if (fEngine.IsMatrix(aScheme.Material))
+    if (fInput.IsMatrix(aScheme.Material))
         return true;
     return aScheme.TrashPct + aScheme.CurfPct <= fP.WasteStoragePercent;
 }
@@ -921,7 +985,7 @@ void TSolverPass::CommitScheme(TEngineScheme &aScheme)
 
     // Areas.
     const double area = aScheme.Material.Area();
-    if (fEngine.IsMatrix(aScheme.Material)) {
+    if (fInput.IsMatrix(aScheme.Material)) {
         r.SheetCount = std::int32_t(r.SheetCount + repeat);
         if (fP.ItsReel) {
             const double reelArea = double(aScheme.Material.Height()) * double(aScheme.ReelLength) * double(repeat);
@@ -952,7 +1016,8 @@ void TSolverPass::CommitScheme(TEngineScheme &aScheme)
     r.CutLength += double(aScheme.CutLength) * double(repeat);
     r.FlatsArea += aScheme.FlatsArea * double(repeat);
     r.Schemes.push_back(&aScheme);
-    fEngine.EndScheme(aScheme);
+    if (fRecorder)
+        fRecorder->EndScheme(aScheme);
     r.Points1 += aScheme.Points1;
     r.Points2 += aScheme.Points2;
     r.Points3 += aScheme.Points3;
@@ -970,7 +1035,8 @@ void TSolverPass::CommitScheme(TEngineScheme &aScheme)
 
 void TSolverPass::RejectScheme(TEngineScheme &aScheme)
 {
-    fEngine.DropScheme(aScheme);
+    if (fRecorder)
+        fRecorder->DropScheme();
     for (const TRectangle *piece : aScheme.CutFlats)
         if (piece->Link)
             piece->Link->Count += 1;
@@ -992,7 +1058,7 @@ void TSolverPass::FinishPass()
     if (r.Schemes.empty())
         return;
     TEngineScheme &last = *r.Schemes.back();
-    const bool reelSheet = fP.ItsReel && fEngine.IsMatrix(last.Material);
+    const bool reelSheet = fP.ItsReel && fInput.IsMatrix(last.Material);
     const double lastArea =
         reelSheet ? double(last.Material.Height()) * double(last.ReelLength) : last.Material.Area();
     r.YieldLastScheme = lastArea != 0 ? last.FlatsArea / lastArea : 0;
@@ -1003,7 +1069,8 @@ void TSolverPass::FinishPass()
         for (TRectangle *free : last.ToUse) {
             if (free->IsReel != 0)
                 continue;
-            fEngine.RecordDiscard(last, *free);
+            if (fRecorder)
+                fRecorder->RecordDiscard(*free);
             trimDiscarded(last, *free);
         }
         r.CutLength += double(last.CutLength - cutLength) * double(last.Repeat);

@@ -12,17 +12,18 @@
 // The pass object is reused from pass to pass: its rectangles, entries and schemes come from pools
 // that keep their memory, so a run does not allocate per placed piece.
 
-#include "uBlockShapes.h"
-#include "uEntry.h"
-#include "uPassResult.h"
-#include "uRandom.h"
+#include "base/uRandom.h"
+#include "engine/uBlockShapes.h"
+#include "engine/uEntry.h"
+#include "engine/uPassInput.h"
+#include "engine/uPassRecorder.h"
+#include "engine/uPassResult.h"
 
 #include <memory>
 #include <vector>
 
 namespace kestrix {
 
-class TEngine;
 class IEngineCallback;
 
 // What ChooseBlock decided for a free rectangle.
@@ -41,13 +42,14 @@ struct TBlockChoice
 class TSolverPass
 {
 public:
-    explicit TSolverPass(TEngine &aEngine);
+    explicit TSolverPass(const IPassInput &aInput);
     TSolverPass(const TSolverPass &) = delete;
     TSolverPass &operator=(const TSolverPass &) = delete;
 
-    // Runs one pass of strategy aStrategy (0 .. 5) over the engine's pieces and materials. aPump, when
-    // given, is pumped after every scheme. The result stays valid until the next Run.
-    const TPassResult &Run(int aStrategy, IEngineCallback *aPump = nullptr);
+    // Runs one pass of strategy aStrategy (0 .. 5) over the input's pieces and materials. aPump, when
+    // given, is pumped after every scheme; aRecorder, when given, is told every cut. The result stays
+    // valid until the next Run.
+    const TPassResult &Run(int aStrategy, IEngineCallback *aPump = nullptr, IPassRecorder *aRecorder = nullptr);
 
     const TPassResult &Result() const { return fResult; }
     // Σ area × count of the task's pieces.
@@ -97,8 +99,38 @@ private:
     void blockSize(const TRectangle &aFree, TBlockChoice &aChoice, bool aForced, int aFdir);
     std::int64_t maxBlockCount(std::int64_t aNet, std::int64_t aPitch) const;
     void cutLevels(const TRectangle &aFree, TBlockChoice &aChoice) const;
+    int initialDirection(const TRectangle &aFree) const;
+    void forceDirection(const TRectangle &aFree, int &aDir);
+    TEntry *chooseEntry(const TRectangle &aFree, int &aRot);
+    int completeDirection(const TRectangle &aFree, int aDir);
 
+    // A block's measures in its free rectangle.
+    struct TBlockGeometry
+    {
+        std::int64_t ExtentX = 0; // one piece as placed
+        std::int64_t ExtentY = 0;
+        std::int64_t PitchX = 0; // one piece and a kerf
+        std::int64_t PitchY = 0;
+        std::int64_t Nx = 1;
+        std::int64_t Ny = 1;
+        std::int64_t Left = 0; // the left and top pre-cuts the rectangle still carries
+        std::int64_t Top = 0;
+        bool ExactW = false; // the block fills the rectangle's width (height) exactly
+        bool ExactH = false;
+    };
     void placeBlock(TEngineScheme &aScheme, const TBlockChoice &aChoice, TRectangle *aFree);
+    TBlockGeometry blockGeometry(const TRectangle &aFree, const TBlockChoice &aChoice) const;
+    void countBlockCuts(TEngineScheme &aScheme, const TBlockGeometry &aBlock) const;
+    void trimUntouched(TEngineScheme &aScheme, TRectangle &aFree, int aDir, TBlockGeometry &aBlock);
+    std::int32_t placePieces(TEngineScheme &aScheme, const TBlockChoice &aChoice, const TRectangle &aFree,
+                             const TBlockGeometry &aBlock);
+    void splitRest(const TRectangle &aFree, int aDir, const TBlockGeometry &aBlock, TRectangle &aP,
+                   TRectangle &aQ) const;
+    void countSplitCuts(TEngineScheme &aScheme, const TRectangle &aFree, const TBlockGeometry &aBlock,
+                        const TRectangle &aP, const TRectangle &aQ) const;
+    void replaceFree(TEngineScheme &aScheme, const TBlockChoice &aChoice, TRectangle *aFree, TRectangle *aP,
+                     TRectangle *aQ);
+    void useEntry(TEntry &aEntry);
     void trimSheetEdges(TEngineScheme &aScheme, const TRectangle &aFree, bool aSidesFirst);
     void trimStrips(TEngineScheme &aScheme, const TRectangle &aFree, const TBlockChoice &aChoice, bool aExact,
                     std::int64_t aPitchX, std::int64_t aPitchY);
@@ -116,8 +148,10 @@ private:
     void takeMaterials(TRectangle *aMaterial, std::int32_t aCount);
     TEngineScheme *acquireScheme();
 
-    TEngine &fEngine;
+    const IPassInput &fInput;
     const TCutParams &fP;
+    // Told every cut while a chosen result is rebuilt; null for the passes of a run.
+    IPassRecorder *fRecorder = nullptr;
     TRandomGenerator &fRandom;
     TRectanglePool fPool;
     TEntryCollection fEntries;

@@ -2,10 +2,10 @@
 // The interfaces of the cutting data model, declared together so that items, veneers, lists, tools and
 // sheets can refer to one another without including each other's implementations.
 
-#include "uCutTypes.h"
-#include "uObserved.h"
-#include "uSeeds.h"
-#include "uSettingsTypes.h"
+#include "base/uCutTypes.h"
+#include "base/uObserved.h"
+#include "base/uSeeds.h"
+#include "settings/uSettingsTypes.h"
 
 #include <QString>
 #include <QUuid>

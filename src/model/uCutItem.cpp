@@ -1,9 +1,9 @@
-#include "uCutItem.h"
+#include "model/uCutItem.h"
 
-#include "uDimensionCalc.h"
-#include "uGlobalLists.h"
-#include "uResourceStrings.h"
-#include "uVeneer.h"
+#include "base/uResourceStrings.h"
+#include "model/uDimensionCalc.h"
+#include "model/uGlobalLists.h"
+#include "model/uVeneer.h"
 
 #include <algorithm>
 #include <cstdint>

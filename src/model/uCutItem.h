@@ -2,9 +2,9 @@
 // Cut items: the elements an order asks for, the off-cuts of a sheet or a scheme, and the boards handed
 // to the optimiser. All are named rectangles with a count, observable by lists, veneers and windows.
 
-#include "Kestrix_TLB.h"
-#include "uAdditives.h"
-#include "uMyClone.h"
+#include "base/uAdditives.h"
+#include "base/uMyClone.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QString>
 

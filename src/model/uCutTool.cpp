@@ -1,9 +1,9 @@
-#include "uCutTool.h"
+#include "model/uCutTool.h"
 
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uResourceStrings.h"
+#include "base/uResourceStrings.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "settings/uGlobalSettings.h"
 
 namespace kestrix {
 

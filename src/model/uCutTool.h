@@ -2,8 +2,8 @@
 // A cut tool: the saw a sheet is cut with, with its kerf, its strip limits and the cutting modes it
 // allows. Tools live in the process-wide list of cut tools and sheets refer to them by identifier.
 
-#include "Kestrix_TLB.h"
-#include "uMyClone.h"
+#include "base/uMyClone.h"
+#include "model/Kestrix_TLB.h"
 
 namespace kestrix {
 

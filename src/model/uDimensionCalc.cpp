@@ -1,9 +1,9 @@
-#include "uDimensionCalc.h"
+#include "model/uDimensionCalc.h"
 
-#include "uResourceStrings.h"
+#include "base/uResourceStrings.h"
 
-#include "uGlobalSettings.h"
-#include "uSystemLocale.h"
+#include "settings/uGlobalSettings.h"
+#include "settings/uSystemLocale.h"
 
 #include <algorithm>
 #include <charconv>

@@ -11,9 +11,9 @@
 // The settings (display unit, the three precisions, zero blending) and the system decimal separator are
 // read at every call, never kept, so instances are interchangeable and hold nothing.
 
-#include "uCutTypes.h"
-#include "uInterface.h"
-#include "uSafeInterfacedObject.h"
+#include "base/uCutTypes.h"
+#include "base/uInterface.h"
+#include "base/uSafeInterfacedObject.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "uGlobalLists.h"
+#include "model/uGlobalLists.h"
 
-#include "uListOfItems.h"
+#include "model/uListOfItems.h"
 
 namespace kestrix {
 

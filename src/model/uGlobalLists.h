@@ -3,7 +3,7 @@
 // program. They start as the program knows them before anything is loaded: no sheets, no library
 // sets, the built-in veneers and the standard cut tool.
 
-#include "Kestrix_TLB.h"
+#include "model/Kestrix_TLB.h"
 
 #include <functional>
 

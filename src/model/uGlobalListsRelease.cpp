@@ -1,8 +1,8 @@
 // Kept apart from the accessors so that code using one list does not link the others.
 
-#include "uCutTool.h"
-#include "uGlobalLists.h"
-#include "uVeneer.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uVeneer.h"
 
 namespace kestrix {
 

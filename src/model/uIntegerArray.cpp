@@ -1,4 +1,4 @@
-#include "uListOfItems.h"
+#include "model/uListOfItems.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "uListOfItems.h"
+#include "model/uListOfItems.h"
 
-#include "uDimensionCalc.h"
-#include "uGlobalSettings.h"
-#include "uSeeds.h"
+#include "base/uSeeds.h"
+#include "model/uDimensionCalc.h"
+#include "settings/uGlobalSettings.h"
 
 #include <algorithm>
 

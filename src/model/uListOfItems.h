@@ -3,9 +3,9 @@
 // (the mapper) that sorting permutes; it observes its items and tells its own observers, without a
 // sender, when anything in it changed.
 
-#include "Kestrix_TLB.h"
-#include "uAdditives.h"
-#include "uMyClone.h"
+#include "base/uAdditives.h"
+#include "base/uMyClone.h"
+#include "model/Kestrix_TLB.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "uSheetSettings.h"
+#include "model/uSheetSettings.h"
 
 namespace kestrix {
 

@@ -3,8 +3,8 @@
 // off-cuts, and the rules for keeping produced off-cuts. A plain record behind an interface: writes
 // notify nobody, the sheet and its dialog read them when they need them.
 
-#include "Kestrix_TLB.h"
-#include "uMyClone.h"
+#include "base/uMyClone.h"
+#include "model/Kestrix_TLB.h"
 
 namespace kestrix {
 

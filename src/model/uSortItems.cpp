@@ -1,8 +1,8 @@
 // Display-order sorts of the lists. Only the mapper is permuted: storage order, and with it Find, Get and
 // the files, stay as they are.
 
-#include "uGlobalLists.h"
-#include "uListOfItems.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
 
 #include <QCollator>
 

@@ -1,10 +1,10 @@
-#include "uStorageSheet.h"
+#include "model/uStorageSheet.h"
 
-#include "uCutItem.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uSheetSettings.h"
+#include "model/uCutItem.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uSheetSettings.h"
+#include "settings/uGlobalSettings.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,8 +3,8 @@
 // cutting settings, the identifier of the cut tool it is cut with, its orders (element sets) and its
 // stock of off-cuts, and it judges elements and off-cuts against all of that.
 
-#include "Kestrix_TLB.h"
-#include "uMyClone.h"
+#include "base/uMyClone.h"
+#include "model/Kestrix_TLB.h"
 
 #include <cstdint>
 #include <functional>

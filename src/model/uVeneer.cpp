@@ -1,8 +1,8 @@
-#include "uVeneer.h"
+#include "model/uVeneer.h"
 
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uResourceStrings.h"
+#include "base/uResourceStrings.h"
+#include "model/uGlobalLists.h"
+#include "settings/uGlobalSettings.h"
 
 #include <utility>
 

@@ -5,9 +5,9 @@
 // Elements refer to kinds only by identifier, so a kind removed from the list leaves its identifier on
 // the elements; every lookup here answers null for such an identifier instead of failing.
 
-#include "Kestrix_TLB.h"
-#include "uListOfItems.h"
-#include "uMyClone.h"
+#include "base/uMyClone.h"
+#include "model/Kestrix_TLB.h"
+#include "model/uListOfItems.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,4 +1,4 @@
-#include "uApplicationSettings.h"
+#include "settings/uApplicationSettings.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // Display unit and precisions, list and window preferences, sort orders, column widths and window
 // placements.
 
-#include "uSettingsIO.h"
-#include "uSettingsTypes.h"
-#include "uTSettingsUnit.h"
+#include "settings/uSettingsIO.h"
+#include "settings/uSettingsTypes.h"
+#include "settings/uTSettingsUnit.h"
 
 namespace kestrix {
 

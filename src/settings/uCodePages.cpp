@@ -1,6 +1,6 @@
-#include "uCodePages.h"
+#include "settings/uCodePages.h"
 
-#include "uGlobalSettings.h"
+#include "settings/uGlobalSettings.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include "uDirectories.h"
+#include "settings/uDirectories.h"
 
 namespace kestrix {
 

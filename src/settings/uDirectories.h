@@ -1,8 +1,8 @@
 #pragma once
 // The folders the program keeps its data in: absolute, with a trailing separator.
 
-#include "uSettingsIO.h"
-#include "uTSettingsUnit.h"
+#include "settings/uSettingsIO.h"
+#include "settings/uTSettingsUnit.h"
 
 namespace kestrix {
 

@@ -1,6 +1,6 @@
-#include "uDrawingSchemeSettings.h"
+#include "settings/uDrawingSchemeSettings.h"
 
-#include "uApplicationSettings.h"
+#include "settings/uApplicationSettings.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // description band under it. Three objects exist, all reached through the settings root: the screen's,
 // the list views' thumbnails' and the printout's (held by the solution print settings).
 
-#include "uSettingsIO.h"
-#include "uSettingsTypes.h"
-#include "uTSettingsUnit.h"
+#include "settings/uSettingsIO.h"
+#include "settings/uSettingsTypes.h"
+#include "settings/uTSettingsUnit.h"
 
 namespace kestrix {
 

@@ -1,4 +1,4 @@
-#include "uEngineSettings.h"
+#include "settings/uEngineSettings.h"
 
 namespace kestrix {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The optimiser's switches and the machine precision of the saw.
 
-#include "uSettingsIO.h"
-#include "uSettingsTypes.h"
-#include "uTSettingsUnit.h"
+#include "settings/uSettingsIO.h"
+#include "settings/uSettingsTypes.h"
+#include "settings/uTSettingsUnit.h"
 
 namespace kestrix {
 

@@ -1,4 +1,4 @@
-#include "uGlobalSettings.h"
+#include "settings/uGlobalSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,11 +2,11 @@
 // The settings root: every settings group of the program, read from the initialisation file when the
 // root is made and written back to it when the program ends.
 
-#include "uApplicationSettings.h"
-#include "uDirectories.h"
-#include "uDrawingSchemeSettings.h"
-#include "uEngineSettings.h"
-#include "uSolutionPrintSettings.h"
+#include "settings/uApplicationSettings.h"
+#include "settings/uDirectories.h"
+#include "settings/uDrawingSchemeSettings.h"
+#include "settings/uEngineSettings.h"
+#include "settings/uSolutionPrintSettings.h"
 
 namespace kestrix {
 

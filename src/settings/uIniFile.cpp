@@ -1,6 +1,6 @@
-#include "uIniFile.h"
+#include "settings/uIniFile.h"
 
-#include "uSafeFile.h"
+#include "settings/uSafeFile.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #pragma once
 // The print and label options.
 
-#include "uSettingsTypes.h"
+#include "settings/uSettingsTypes.h"
 
 #include <QString>
 

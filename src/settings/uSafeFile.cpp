@@ -1,4 +1,4 @@
-#include "uSafeFile.h"
+#include "settings/uSafeFile.h"
 
 #include <QSaveFile>
 

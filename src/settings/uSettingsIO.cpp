@@ -1,6 +1,6 @@
-#include "uSettingsIO.h"
+#include "settings/uSettingsIO.h"
 
-#include "uSystemLocale.h"
+#include "settings/uSystemLocale.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 // keys once, in file order, through one function that takes a TSettingsIO; the same description then
 // serves reading (with the defaults) and writing, so the two can never drift apart.
 
-#include "uIniFile.h"
+#include "settings/uIniFile.h"
 
 #include <QString>
 

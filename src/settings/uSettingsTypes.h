@@ -2,7 +2,7 @@
 // Records and enumerations held by the settings groups, with the names under which the enumerations
 // are stored in the initialisation file.
 
-#include "uCutTypes.h"
+#include "base/uCutTypes.h"
 
 #include <QString>
 

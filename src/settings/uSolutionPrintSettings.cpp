@@ -1,4 +1,4 @@
-#include "uSolutionPrintSettings.h"
+#include "settings/uSolutionPrintSettings.h"
 
 namespace kestrix {
 

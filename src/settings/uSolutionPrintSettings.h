@@ -1,10 +1,10 @@
 #pragma once
 // What a printout of a solution holds, on which printers, and how labels are laid out.
 
-#include "uDrawingSchemeSettings.h"
-#include "uPrintSettingsTypes.h"
-#include "uSettingsIO.h"
-#include "uTSettingsUnit.h"
+#include "settings/uDrawingSchemeSettings.h"
+#include "settings/uPrintSettingsTypes.h"
+#include "settings/uSettingsIO.h"
+#include "settings/uTSettingsUnit.h"
 
 namespace kestrix {
 

@@ -1,4 +1,4 @@
-#include "uTSettingsUnit.h"
+#include "settings/uTSettingsUnit.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The base of every settings group: observers told when the group changes, with update nesting so that
 // a batch of changes gives one notification.
 
-#include "uSafeInterfacedObject.h"
+#include "base/uSafeInterfacedObject.h"
 
 #include <vector>
 

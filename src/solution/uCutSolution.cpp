@@ -1,7 +1,7 @@
-#include "uCutSolution.h"
+#include "solution/uCutSolution.h"
 
-#include "uGlobalSettings.h"
-#include "uQuickSort.h"
+#include "settings/uGlobalSettings.h"
+#include "solution/uQuickSort.h"
 
 #include <QCollator>
 #include <QStringList>

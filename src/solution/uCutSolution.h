@@ -8,7 +8,7 @@
 // parts, and a reference to any node counts on the scheme, so a node handed out keeps its tree alive
 // and no node ever refers back to anything that refers to it.
 
-#include "uCutTask.h"
+#include "model/uCutTask.h"
 
 #include <QUuid>
 

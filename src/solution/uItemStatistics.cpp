@@ -1,9 +1,9 @@
-#include "uItemStatistics.h"
+#include "solution/uItemStatistics.h"
 
-#include "uDimensionCalc.h"
-#include "uQuickSort.h"
-#include "uResourceStrings.h"
-#include "uVeneerUsage.h"
+#include "base/uResourceStrings.h"
+#include "model/uDimensionCalc.h"
+#include "solution/uQuickSort.h"
+#include "solution/uVeneerUsage.h"
 
 #include <QCollator>
 

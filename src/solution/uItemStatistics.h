@@ -3,7 +3,7 @@
 // with count, area, periphery and veneer lengths per group and in total, and the veneer statistics of
 // an element list. They hold texts only, made once for one report.
 
-#include "Kestrix_TLB.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QString>
 

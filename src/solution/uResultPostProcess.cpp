@@ -1,8 +1,8 @@
-#include "uResultPostProcess.h"
+#include "solution/uResultPostProcess.h"
 
-#include "uCutItem.h"
-#include "uQuickSort.h"
-#include "uResourceStrings.h"
+#include "base/uResourceStrings.h"
+#include "model/uCutItem.h"
+#include "solution/uQuickSort.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // put in a form a saw operator expects (or the reel cut into boards of a handy length), and the
 // statistics worked out from the finished trees.
 
-#include "uCutSolution.h"
+#include "solution/uCutSolution.h"
 
 namespace kestrix {
 

@@ -1,10 +1,10 @@
-#include "uSchemeDescription.h"
+#include "solution/uSchemeDescription.h"
 
-#include "uSolutionObserver.h"
+#include "solution/uSolutionObserver.h"
 
-#include "uDimensionCalc.h"
-#include "uResourceStrings.h"
-#include "uSystemLocale.h"
+#include "base/uResourceStrings.h"
+#include "model/uDimensionCalc.h"
+#include "settings/uSystemLocale.h"
 
 namespace kestrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fills the placeholders of a description template line with the values of one scheme.
 
-#include "uCutSolution.h"
+#include "solution/uCutSolution.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "uSolutionJson.h"
+#include "solution/uSolutionJson.h"
 
 #include <QJsonArray>
 

@@ -6,7 +6,7 @@
 // Lengths in millimetres (micrometres / 1000), percentages as numbers; "elements" counts the element
 // leaves of one board of the scheme.
 
-#include "uCutSolution.h"
+#include "solution/uCutSolution.h"
 
 #include <QJsonObject>
 

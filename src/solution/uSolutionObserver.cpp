@@ -1,8 +1,8 @@
-#include "uSolutionObserver.h"
+#include "solution/uSolutionObserver.h"
 
-#include "uDimensionCalc.h"
-#include "uGlobalLists.h"
-#include "uResourceStrings.h"
+#include "base/uResourceStrings.h"
+#include "model/uDimensionCalc.h"
+#include "model/uGlobalLists.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // The solution cursor: the solution on view, its current scheme and its current node, shared by every
 // view of the scheme window so that all of them follow one selection.
 
-#include "uCutSolution.h"
-#include "uTSettingsUnit.h"
+#include "settings/uTSettingsUnit.h"
+#include "solution/uCutSolution.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "uSolutionStatistics.h"
+#include "solution/uSolutionStatistics.h"
 
-#include "uDimensionCalc.h"
-#include "uItemStatistics.h"
-#include "uResourceStrings.h"
-#include "uSolutionObserver.h"
+#include "base/uResourceStrings.h"
+#include "model/uDimensionCalc.h"
+#include "solution/uItemStatistics.h"
+#include "solution/uSolutionObserver.h"
 
 namespace kestrix {
 

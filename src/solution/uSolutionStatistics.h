@@ -2,7 +2,7 @@
 // The statistics of a whole solution as caption-value-unit lines, for the solution values report and
 // the solution report view.
 
-#include "uCutSolution.h"
+#include "solution/uCutSolution.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "uVeneerUsage.h"
+#include "solution/uVeneerUsage.h"
 
-#include "uGlobalLists.h"
-#include "uResourceStrings.h"
+#include "base/uResourceStrings.h"
+#include "model/uGlobalLists.h"
 
 #include <algorithm>
 

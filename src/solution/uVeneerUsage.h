@@ -2,7 +2,7 @@
 // Which edge veneers a list of elements uses and how much of each: the table behind the veneer legend
 // of a scheme and the veneer rows of the reports.
 
-#include "Kestrix_TLB.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QString>
 #include <QUuid>

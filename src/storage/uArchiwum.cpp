@@ -1,12 +1,12 @@
-#include "uArchiwum.h"
+#include "storage/uArchiwum.h"
 
-#include "uCodePages.h"
-#include "uConfirmSolution.h"
-#include "uGlobalSettings.h"
-#include "uLibraryTextFile.h"
-#include "uSafeFile.h"
-#include "uSaveSetManager.h"
-#include "uSolutionFile.h"
+#include "settings/uCodePages.h"
+#include "settings/uGlobalSettings.h"
+#include "settings/uSafeFile.h"
+#include "storage/uConfirmSolution.h"
+#include "storage/uLibraryTextFile.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uSolutionFile.h"
 
 #include <QCollator>
 #include <QDir>

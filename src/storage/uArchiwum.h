@@ -9,8 +9,8 @@
 // name, the solution's name, the sheet's name, the scheme count, the date in the system's short formats
 // and thirty hyphens.
 
-#include "uCutSolution.h"
-#include "uObserved.h"
+#include "base/uObserved.h"
+#include "solution/uCutSolution.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,16 +1,16 @@
-#include "uConfirmSolution.h"
+#include "storage/uConfirmSolution.h"
 
-#include "uErrorLogFile.h"
-#include "uGlobalSettings.h"
-#include "uLibraryTextFile.h"
-#include "uMyClone.h"
-#include "uResourceStrings.h"
-#include "uSafeFile.h"
-#include "uSaveSetManager.h"
-#include "uSolutionCipher.h"
-#include "uSolutionFile.h"
-#include "uUserMessage.h"
-#include "uXmlSolutionDocument.h"
+#include "base/uMyClone.h"
+#include "base/uResourceStrings.h"
+#include "settings/uGlobalSettings.h"
+#include "settings/uSafeFile.h"
+#include "storage/uErrorLogFile.h"
+#include "storage/uLibraryTextFile.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uSolutionCipher.h"
+#include "storage/uSolutionFile.h"
+#include "storage/uUserMessage.h"
+#include "storage/uXmlSolutionDocument.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

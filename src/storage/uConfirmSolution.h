@@ -7,7 +7,7 @@
 // The stock follows the archive: when the solution file cannot be written nothing in the stock changes,
 // so that what is in stock never tells of a cut the archive does not know.
 
-#include "uCutSolution.h"
+#include "solution/uCutSolution.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,9 +1,9 @@
-#include "uErrorLogFile.h"
+#include "storage/uErrorLogFile.h"
 
-#include "uCodePages.h"
-#include "uSafeFile.h"
+#include "settings/uCodePages.h"
+#include "settings/uSafeFile.h"
 
-#include "uGlobalSettings.h"
+#include "settings/uGlobalSettings.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "uLibraryTextFile.h"
+#include "storage/uLibraryTextFile.h"
 
-#include "uSafeFile.h"
+#include "settings/uSafeFile.h"
 
-#include "uCodePages.h"
-#include "uDimensionCalc.h"
+#include "model/uDimensionCalc.h"
+#include "settings/uCodePages.h"
 
 #include <QDir>
 #include <QFile>

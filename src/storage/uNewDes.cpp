@@ -1,4 +1,4 @@
-#include "uNewDes.h"
+#include "storage/uNewDes.h"
 
 namespace kestrix {
 

@@ -8,7 +8,7 @@
 // file that cannot be read is skipped; both are logged with a copy kept in the bad-file folder. Every
 // file is written through a temporary file, so a failed write leaves the old file as it was.
 
-#include "Kestrix_TLB.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
-#include "uSetExporter.h"
+#include "storage/uSetExporter.h"
 
-#include "uCodePages.h"
-#include "uDimensionCalc.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uIniFile.h"
-#include "uResourceStrings.h"
-#include "uSafeFile.h"
-#include "uVeneerUsage.h"
+#include "base/uResourceStrings.h"
+#include "model/uDimensionCalc.h"
+#include "model/uGlobalLists.h"
+#include "settings/uCodePages.h"
+#include "settings/uGlobalSettings.h"
+#include "settings/uIniFile.h"
+#include "settings/uSafeFile.h"
+#include "solution/uVeneerUsage.h"
 
 #include <QDir>
 #include <QFileInfo>

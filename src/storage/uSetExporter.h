@@ -7,8 +7,8 @@
 // veneers they use. Problems are written into the produced file as lines of their own, so the user
 // sees them where the data would have been.
 
-#include "Kestrix_TLB.h"
-#include "uSafeInterfacedObject.h"
+#include "base/uSafeInterfacedObject.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "uSetFolder.h"
+#include "storage/uSetFolder.h"
 
-#include "uErrorLogFile.h"
-#include "uLibraryTextFile.h"
-#include "uListOfItems.h"
-#include "uResourceStrings.h"
-#include "uSaveSetManager.h"
-#include "uSetTextFile.h"
-#include "uUserMessage.h"
+#include "base/uResourceStrings.h"
+#include "model/uListOfItems.h"
+#include "storage/uErrorLogFile.h"
+#include "storage/uLibraryTextFile.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uSetTextFile.h"
+#include "storage/uUserMessage.h"
 
 #include <QDir>
 #include <QFileInfo>

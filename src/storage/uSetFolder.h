@@ -3,8 +3,8 @@
 // are read from their text files and from their XML files (".xet"), an XML file and its text twin
 // being reconciled to one set; sets are saved under names that clash with no other set's files.
 
-#include "Kestrix_TLB.h"
-#include "uXmlSetDocument.h"
+#include "model/Kestrix_TLB.h"
+#include "storage/uXmlSetDocument.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "uSetTextFile.h"
+#include "storage/uSetTextFile.h"
 
-#include "uCutItem.h"
-#include "uGlobalLists.h"
-#include "uLibraryTextFile.h"
-#include "uListOfItems.h"
-#include "uRandom.h"
-#include "uVeneer.h"
+#include "base/uRandom.h"
+#include "model/uCutItem.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uVeneer.h"
+#include "storage/uLibraryTextFile.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 // for the orders of a sheet, the set seed file (".naj", the six solution seeds). The three share one
 // base name.
 
-#include "Kestrix_TLB.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "uSheetFiles.h"
+#include "storage/uSheetFiles.h"
 
-#include "uCutItem.h"
-#include "uLibraryTextFile.h"
+#include "model/uCutItem.h"
+#include "storage/uLibraryTextFile.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // "Matryca.set" (the other sheet settings) and "Material.roz" (the off-cuts in stock). Each is parsed
 // from, and formatted to, the lines of the file; reading and writing the files is the library store's.
 
-#include "Kestrix_TLB.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "uSolutionCipher.h"
+#include "storage/uSolutionCipher.h"
 
-#include "uNewDes.h"
+#include "storage/uNewDes.h"
 
 #include <QCryptographicHash>
 

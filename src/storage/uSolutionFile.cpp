@@ -1,12 +1,12 @@
-#include "uSolutionFile.h"
+#include "storage/uSolutionFile.h"
 
-#include "uCodePages.h"
-#include "uErrorLogFile.h"
-#include "uGlobalSettings.h"
-#include "uLibraryTextFile.h"
-#include "uSafeFile.h"
-#include "uSolutionCipher.h"
-#include "uXmlSolutionDocument.h"
+#include "settings/uCodePages.h"
+#include "settings/uGlobalSettings.h"
+#include "settings/uSafeFile.h"
+#include "storage/uErrorLogFile.h"
+#include "storage/uLibraryTextFile.h"
+#include "storage/uSolutionCipher.h"
+#include "storage/uXmlSolutionDocument.h"
 
 namespace kestrix {
 

@@ -3,7 +3,7 @@
 // enciphered with the solution cipher (uSolutionCipher.h) when asked. The archive keeps every confirmed
 // solution in this form.
 
-#include "uCutSolution.h"
+#include "solution/uCutSolution.h"
 
 #include <QByteArray>
 #include <QString>

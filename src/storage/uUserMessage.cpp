@@ -1,4 +1,4 @@
-#include "uUserMessage.h"
+#include "storage/uUserMessage.h"
 
 #include <QtGlobal>
 

@@ -1,15 +1,15 @@
-#include "uVeneerListFile.h"
+#include "storage/uVeneerListFile.h"
 
-#include "uSafeFile.h"
+#include "settings/uSafeFile.h"
 
-#include "uErrorLogFile.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uIniFile.h"
-#include "uListOfItems.h"
-#include "uResourceStrings.h"
-#include "uUserMessage.h"
-#include "uVeneer.h"
+#include "base/uResourceStrings.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uVeneer.h"
+#include "settings/uGlobalSettings.h"
+#include "settings/uIniFile.h"
+#include "storage/uErrorLogFile.h"
+#include "storage/uUserMessage.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // never stored. The copy is written only after the main file was, so it always holds a complete
 // earlier or equal state, and the loader falls back to it when the main file cannot be read.
 
-#include "Kestrix_TLB.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QString>
 

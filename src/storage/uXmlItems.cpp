@@ -1,12 +1,12 @@
-#include "uXmlItems.h"
+#include "storage/uXmlItems.h"
 
-#include "uAdditives.h"
-#include "uCutItem.h"
-#include "uErrorLogFile.h"
-#include "uGlobalLists.h"
-#include "uSeeds.h"
-#include "uSystemLocale.h"
-#include "uVeneer.h"
+#include "base/uAdditives.h"
+#include "base/uSeeds.h"
+#include "model/uCutItem.h"
+#include "model/uGlobalLists.h"
+#include "model/uVeneer.h"
+#include "settings/uSystemLocale.h"
+#include "storage/uErrorLogFile.h"
 
 #include <QXmlStreamReader>
 

@@ -8,8 +8,8 @@
 // not convert, or a child level that fails makes the level fail: it logs code 31 with its prefix and
 // the child's index and reports false, and so on up to the document.
 
-#include "Kestrix_TLB.h"
-#include "uXmlTagger.h"
+#include "model/Kestrix_TLB.h"
+#include "storage/uXmlTagger.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,11 +1,11 @@
-#include "uXmlSetDocument.h"
+#include "storage/uXmlSetDocument.h"
 
-#include "uCutSolution.h"
-#include "uErrorLogFile.h"
-#include "uLibraryTextFile.h"
-#include "uListOfItems.h"
-#include "uSetTextFile.h"
-#include "uXmlItems.h"
+#include "model/uListOfItems.h"
+#include "solution/uCutSolution.h"
+#include "storage/uErrorLogFile.h"
+#include "storage/uLibraryTextFile.h"
+#include "storage/uSetTextFile.h"
+#include "storage/uXmlItems.h"
 
 #include <QDomDocument>
 #include <QFileInfo>

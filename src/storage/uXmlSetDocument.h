@@ -3,7 +3,7 @@
 // elements, seeds and the name of its text twin, or a sheet's off-cut list. Set files (".xet") hold it
 // as plain UTF-8.
 
-#include "Kestrix_TLB.h"
+#include "model/Kestrix_TLB.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "uXmlSolutionDocument.h"
+#include "storage/uXmlSolutionDocument.h"
 
-#include "uCutItem.h"
-#include "uCutTool.h"
-#include "uErrorLogFile.h"
-#include "uGlobalLists.h"
-#include "uListOfItems.h"
-#include "uSheetSettings.h"
-#include "uStorageSheet.h"
-#include "uXmlItems.h"
+#include "model/uCutItem.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uSheetSettings.h"
+#include "model/uStorageSheet.h"
+#include "storage/uErrorLogFile.h"
+#include "storage/uXmlItems.h"
 
 #include <QDomDocument>
 

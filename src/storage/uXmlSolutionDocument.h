@@ -2,7 +2,7 @@
 // The solution document of the XML exchange format: one solution with its statistics, the sheet and
 // cut tool it was cut with, its cut task and every scheme's cut tree.
 
-#include "uCutSolution.h"
+#include "solution/uCutSolution.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "uXmlTagger.h"
+#include "storage/uXmlTagger.h"
 
 #include <algorithm>
 

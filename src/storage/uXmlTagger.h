@@ -3,7 +3,7 @@
 // syntax. Every line is the indent, the line's text and CR LF; an open tag indents what follows by
 // two spaces until its close tag. Attributes with an empty name or value are left out.
 
-#include "uSafeInterfacedObject.h"
+#include "base/uSafeInterfacedObject.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,18 +1,18 @@
 // Runs the built kestrix-cli export on a small library written here with the library store's own
 // writers, with its veneer list and exporter definitions.
 
-#include "CliRunner.h"
-#include "TestSupport.h"
-#include "uCutItem.h"
-#include "uCutTool.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uRandom.h"
-#include "uSaveSetManager.h"
-#include "uStorageSheet.h"
-#include "uVeneer.h"
-#include "uVeneerListFile.h"
+#include "base/uRandom.h"
+#include "model/uCutItem.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uStorageSheet.h"
+#include "model/uVeneer.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uVeneerListFile.h"
+#include "support/CliRunner.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,18 +35,15 @@ const QUuid kOakID(QStringLiteral("{5e1f0000-0000-4000-8000-000000000002}"));
 // bottom "ABS 2"; Shelf 800 x 300 mm, 3 pieces, left "Oak 0.6"), its veneer list "veneer.ini", and
 // two exporters in "@_SetExporters" ("Parts" in parts.ini, "Bands" in bands.ini). The settings name
 // another exporters folder (one exporter, "Mine") and a veneer folder without a list.
-struct CliExportFixture : ::testing::Test
+struct CliExportFixture : kestrix::test::TCliFixture
 {
-    QTemporaryDir dir;
-    QString library = dir.filePath(QStringLiteral("library"));
     QString exporters = library + QStringLiteral("/@_SetExporters");
     QString ownExporters = dir.filePath(QStringLiteral("own exporters"));
-    QString ini = dir.filePath(QStringLiteral("kestrix.ini"));
     QString out = dir.filePath(QStringLiteral("out.csv"));
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        TCliFixture::SetUp();
         QDir().mkpath(library);
         QDir().mkpath(dir.filePath(QStringLiteral("no veneers")));
         WriteFile(ini, "[Directories]\r\nVeneerList=" + dir.filePath(QStringLiteral("no veneers")).toUtf8()
@@ -61,8 +58,6 @@ struct CliExportFixture : ::testing::Test
                   "[General]\r\nName=Bands\r\n[Bands]\r\nforeach_veneer=%Veneer_Name%;%Veneer_Count%;%Veneer_Length%\r\n");
         writeLibrary();
     }
-
-    void TearDown() override { ReleaseGlobalLists(); }
 
     void writeLibrary() const
     {
@@ -108,7 +103,7 @@ struct CliExportFixture : ::testing::Test
 
     TRun exportWith(const QStringList &aArguments) const
     {
-        return RunCli(QStringList{QStringLiteral("--ini"), ini, QStringLiteral("export")} + aArguments);
+        return Cli(QStringList{QStringLiteral("export")} + aArguments);
     }
 
     TRun exportKitchen(const QString &aExporter) const

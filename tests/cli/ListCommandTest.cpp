@@ -1,7 +1,7 @@
 // Runs the built kestrix-cli on library folders written here in the library's own text formats.
 
-#include "CliRunner.h"
-#include "TestSupport.h"
+#include "support/CliRunner.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -50,22 +50,13 @@ const char *const kExpectedJson = R"({"sheets":[
   {"name":"Pine 12","width_mm":2500,"height_mm":1250,"grain":false,"stock":0,"offcuts":0,"folder":"Pine 12.mat/",
    "orders":[]}]})";
 
-struct CliListFixture : ::testing::Test
+struct CliListFixture : kestrix::test::TCliFixture
 {
-    QTemporaryDir dir;
-    QString library = dir.filePath(QStringLiteral("library"));
-    QString ini = dir.filePath(QStringLiteral("kestrix.ini"));
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(library);
-        // Orders by name, not grouped by cut state, so that the order does not hang on file times; the
-        // veneer list beside the library.
-        WriteFile(ini, "[ApplicationSettings]\r\nSetsSortKind=ciskName\r\nSetsGrupenCuted=0\r\n"
-                       "[Directories]\r\nVeneerList="
-                           + library.toUtf8() + "/\r\n");
-        WriteFile(library + QStringLiteral("/veneer.ini"), "");
+        TCliFixture::SetUp();
+        // Orders by name, not grouped by cut state, so that the order does not hang on file times.
+        MakeLibrary("[ApplicationSettings]\r\nSetsSortKind=ciskName\r\nSetsGrupenCuted=0\r\n");
     }
 
     void writeSampleLibrary()

@@ -1,15 +1,15 @@
 // Runs the built kestrix-cli optimise on parts files and on a small library written here with the
 // library store's own writers.
 
-#include "CliRunner.h"
-#include "TestSupport.h"
-#include "uCutItem.h"
-#include "uCutTool.h"
-#include "uGlobalLists.h"
-#include "uListOfItems.h"
-#include "uRandom.h"
-#include "uSaveSetManager.h"
-#include "uStorageSheet.h"
+#include "base/uRandom.h"
+#include "model/uCutItem.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uStorageSheet.h"
+#include "storage/uSaveSetManager.h"
+#include "support/CliRunner.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -41,18 +41,9 @@ const char *const kKitchenParts = "name,length,width,count,grain\r\n"
                                   "Back,1200,720,1,0\r\n"
                                   "Plinth,1196,100,3\r\n";
 
-struct CliOptimiseFixture : ::testing::Test
+// The defaults: machine precision of whole millimetres, display in millimetres.
+struct CliOptimiseFixture : kestrix::test::TCliFixture
 {
-    QTemporaryDir dir;
-    QString ini = dir.filePath(QStringLiteral("kestrix.ini"));
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        // The defaults: machine precision of whole millimetres, display in millimetres.
-        WriteFile(ini, "");
-    }
-
     QString writeParts(const QByteArray &aContent, const QString &aName = QStringLiteral("parts.csv")) const
     {
         const QString path = dir.filePath(aName);
@@ -62,10 +53,7 @@ struct CliOptimiseFixture : ::testing::Test
 
     static TRun run(const QStringList &aArguments) { return RunCli(aArguments); }
 
-    TRun optimise(const QStringList &aArguments) const
-    {
-        return run(QStringList{QStringLiteral("--ini"), ini, QStringLiteral("optimise")} + aArguments);
-    }
+    TRun optimise(const QStringList &aArguments) const { return Cli(QStringList{QStringLiteral("optimise")} + aArguments); }
 
     // An ad-hoc run of aParts on a sheet of aSheetSize with a fixed seed, reported as JSON.
     TRun optimiseParts(const QString &aParts, const QString &aSheetSize, const QStringList &aMore = {}) const
@@ -75,13 +63,11 @@ struct CliOptimiseFixture : ::testing::Test
                         + aMore);
     }
 
+    // The report is one line.
     static QJsonObject json(const TRun &aRun)
     {
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(aRun.Out, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << aRun.Context().toStdString();
         EXPECT_EQ(aRun.Out.count('\n'), 1) << aRun.Context().toStdString();
-        return document.object();
+        return Json(aRun);
     }
 
     static QJsonObject best(const QJsonObject &aReport, const QString &aCriterion)
@@ -549,18 +535,12 @@ using namespace kestrix;
 // "Empty".
 struct CliOptimiseLibraryFixture : CliOptimiseFixture
 {
-    QString library = dir.filePath(QStringLiteral("library"));
-
     void SetUp() override
     {
         CliOptimiseFixture::SetUp();
-        QDir().mkpath(library);
-        WriteFile(ini, "[Directories]\r\nVeneerList=" + library.toUtf8() + "/\r\n");
-        WriteFile(library + QStringLiteral("/veneer.ini"), "");
+        MakeLibrary();
         writeLibrary();
     }
-
-    void TearDown() override { ReleaseGlobalLists(); }
 
     static IListOfElementsPtr order(const QString &aName, const QList<ICutElementPtr> &aElements)
     {

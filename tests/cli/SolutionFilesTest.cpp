@@ -1,7 +1,7 @@
 // The files kestrix-cli writes from a run (--sol, --xml, --png) and reads back (show, render).
 
-#include "CliRunner.h"
-#include "TestSupport.h"
+#include "support/CliRunner.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -27,15 +27,13 @@ const char *const kParts = "name,length,width,count,grain\r\n"
                            "Back,1200,720,1\r\n"
                            "Plinth,1196,100,3\r\n";
 
-struct CliSolutionFilesFixture : ::testing::Test
+struct CliSolutionFilesFixture : kestrix::test::TCliFixture
 {
-    QTemporaryDir dir;
-    QString ini = dir.filePath(QStringLiteral("kestrix.ini"));
     QString parts = dir.filePath(QStringLiteral("parts.csv"));
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        TCliFixture::SetUp();
         // Errors are logged, and damaged files copied aside into a folder of the test's own.
         WriteFile(ini, "[ApplicationSettings]\r\nLogError=1\r\n[Directories]\r\nLogBadFileFolder=" + badFiles().toUtf8()
                            + "\r\n");
@@ -44,27 +42,14 @@ struct CliSolutionFilesFixture : ::testing::Test
 
     QString badFiles() const { return dir.filePath(QStringLiteral("bad")); }
 
-    TRun cli(const QStringList &aArguments) const
-    {
-        return RunCli(QStringList{QStringLiteral("--ini"), ini} + aArguments);
-    }
-
     // A seeded ad-hoc run on a small sheet (several schemes), with aOutputs, reported as JSON.
     TRun optimise(const QStringList &aOutputs) const
     {
-        return cli(QStringList{QStringLiteral("optimise"), QStringLiteral("--parts"), parts,
+        return Cli(QStringList{QStringLiteral("optimise"), QStringLiteral("--parts"), parts,
                                QStringLiteral("--sheet-size"), QStringLiteral("1400x800"), QStringLiteral("--trim"),
                                QStringLiteral("10"), QStringLiteral("--seed"), QStringLiteral("3"),
                                QStringLiteral("--passes"), QStringLiteral("50"), QStringLiteral("--json")}
                    + aOutputs);
-    }
-
-    static QJsonObject json(const TRun &aRun)
-    {
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(aRun.Out, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << aRun.Context().toStdString();
-        return document.object();
     }
 };
 
@@ -100,7 +85,7 @@ TEST_F(CliSolutionFilesFixture, ASolutionFileReadsBackWithTheSameStatistics)
     const QString xml = dir.filePath(QStringLiteral("run.xml"));
     const TRun run = optimise({QStringLiteral("--sol"), sol, QStringLiteral("--xml"), xml});
     ASSERT_EQ(run.ExitCode, 0) << run.Context().toStdString();
-    const QJsonObject written = json(run).value(QStringLiteral("solution")).toObject();
+    const QJsonObject written = Json(run).value(QStringLiteral("solution")).toObject();
     ASSERT_FALSE(written.isEmpty());
 
     // The plain document is readable XML naming the part; the solution file is not.
@@ -111,11 +96,11 @@ TEST_F(CliSolutionFilesFixture, ASolutionFileReadsBackWithTheSameStatistics)
     EXPECT_FALSE(cipher.contains("BODY"));
     EXPECT_FALSE(cipher.isEmpty());
 
-    const TRun show = cli({QStringLiteral("show"), sol, QStringLiteral("--json")});
+    const TRun show = Cli({QStringLiteral("show"), sol, QStringLiteral("--json")});
     ASSERT_EQ(show.ExitCode, 0) << show.Context().toStdString();
-    expectSameStatistics(json(show).value(QStringLiteral("solution")).toObject(), written);
+    expectSameStatistics(Json(show).value(QStringLiteral("solution")).toObject(), written);
 
-    const TRun text = cli({QStringLiteral("show"), sol});
+    const TRun text = Cli({QStringLiteral("show"), sol});
     ASSERT_EQ(text.ExitCode, 0) << text.Context().toStdString();
     EXPECT_TRUE(text.Out.contains("Scheme")) << text.Context().toStdString();
 }
@@ -126,7 +111,7 @@ TEST_F(CliSolutionFilesFixture, OneImagePerSchemeFromARunAndFromASolutionFile)
     const QString images = dir.filePath(QStringLiteral("images"));
     const TRun run = optimise({QStringLiteral("--sol"), sol, QStringLiteral("--png"), images});
     ASSERT_EQ(run.ExitCode, 0) << run.Context().toStdString();
-    const int schemes = int(json(run).value(QStringLiteral("solution")).toObject().value(QStringLiteral("schemes")).toArray().size());
+    const int schemes = int(Json(run).value(QStringLiteral("solution")).toObject().value(QStringLiteral("schemes")).toArray().size());
     ASSERT_GT(schemes, 1);
 
     const QStringList written = QDir(images).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
@@ -137,7 +122,7 @@ TEST_F(CliSolutionFilesFixture, OneImagePerSchemeFromARunAndFromASolutionFile)
     EXPECT_EQ(first.width(), 2000); // the sheet is wider than tall
 
     const QString again = dir.filePath(QStringLiteral("again"));
-    const TRun render = cli({QStringLiteral("render"), sol, QStringLiteral("--png"), again});
+    const TRun render = Cli({QStringLiteral("render"), sol, QStringLiteral("--png"), again});
     ASSERT_EQ(render.ExitCode, 0) << render.Context().toStdString();
     for (const QString &name : written) {
         SCOPED_TRACE(name.toStdString());
@@ -176,7 +161,7 @@ TEST_F(CliSolutionFilesFixture, DamagedOrMissingSolutionFilesAreRefusedWithAReas
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
-        const TRun result = cli(c.Arguments);
+        const TRun result = Cli(c.Arguments);
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_TRUE(result.Out.isEmpty()) << result.Context().toStdString();
         EXPECT_TRUE(result.Err.contains(c.Reason)) << result.Context().toStdString();

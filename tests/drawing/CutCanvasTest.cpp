@@ -2,7 +2,7 @@
 // hatches line up across neighbours, line widths follow the table, texts anchor as asked, translucent
 // text is blended on images and hatched on printed surfaces.
 
-#include "uCutCanvas.h"
+#include "drawing/uCutCanvas.h"
 
 #include <QFile>
 #include <QPdfWriter>

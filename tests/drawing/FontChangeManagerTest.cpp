@@ -1,11 +1,11 @@
 // The font change manager with a pinned system font and resolution: heights, scaling, who is told
 // about which change, the update bracket, and the values read from and written to a real ini file.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "uFontChangeManager.h"
-#include "uGlobalSettings.h"
-#include "uIniFile.h"
+#include "drawing/uFontChangeManager.h"
+#include "settings/uGlobalSettings.h"
+#include "settings/uIniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

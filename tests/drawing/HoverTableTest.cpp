@@ -3,7 +3,7 @@
 
 #include "SchemeDrawSupport.h"
 
-#include "uCutSchemeDrawHoverTable.h"
+#include "drawing/uCutSchemeDrawHoverTable.h"
 
 using namespace kestrix;
 using namespace kestrix::test;

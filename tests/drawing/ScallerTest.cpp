@@ -1,7 +1,7 @@
 // The scaler: exact rounding of MulDiv, the stored scale, the offset, and rectangles that collapse to
 // lines at small scales, painted into real images.
 
-#include "uScaller.h"
+#include "drawing/uScaller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SchemeDrawSupport.h"
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 namespace kestrix::test {
 

@@ -2,10 +2,10 @@
 // What the scheme drawing tests share: an image surface that also records every text it writes, an
 // optimised workshop solution, hand-made schemes on a real task, and pixel helpers.
 
-#include "SolutionTreeBuilder.h"
+#include "support/SolutionTreeBuilder.h"
 
-#include "uCutCanvas.h"
-#include "uSchemaDraw.h"
+#include "drawing/uCutCanvas.h"
+#include "drawing/uSchemaDraw.h"
 
 #include <QImage>
 

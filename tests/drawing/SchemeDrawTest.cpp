@@ -4,9 +4,9 @@
 
 #include "SchemeDrawSupport.h"
 
-#include "uDimensionCalc.h"
-#include "uResourceStrings.h"
-#include "uSchemeImage.h"
+#include "base/uResourceStrings.h"
+#include "drawing/uSchemeImage.h"
+#include "model/uDimensionCalc.h"
 
 #include <map>
 #include <set>

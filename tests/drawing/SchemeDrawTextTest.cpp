@@ -3,9 +3,9 @@
 
 #include "SchemeDrawSupport.h"
 
-#include "Engine.h"
-#include "uDimensionCalc.h"
-#include "uVeneer.h"
+#include "engine/Engine.h"
+#include "model/uDimensionCalc.h"
+#include "model/uVeneer.h"
 
 #include <map>
 

@@ -3,9 +3,9 @@
 
 #include "SchemeDrawSupport.h"
 
-#include "uScaller.h"
-#include "uVeneer.h"
-#include "uVeneerDesigns.h"
+#include "drawing/uScaller.h"
+#include "drawing/uVeneerDesigns.h"
+#include "model/uVeneer.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 // Choosing the best results: the order of preference and the update after each pass.
 
-#include "uBestScheme.h"
+#include "engine/uBestScheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Fitting a piece into a free rectangle, and the block chosen for it.
 
-#include "EngineTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 #include <set>
 #include <utility>

@@ -1,6 +1,6 @@
 // The run loop, and the seeds that make a run repeatable and a best result rebuildable.
 
-#include "EngineTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 using namespace kestrix;
 using namespace kestrix::test;

@@ -1,8 +1,9 @@
 // The optimiser's own structures: block shapes, rectangles, sorted collections and entries.
 
-#include "EngineTestSupport.h"
-#include "uBlockShapes.h"
-#include "uEntry.h"
+#include "engine/uBlockShapes.h"
+#include "engine/uEntry.h"
+#include "support/EngineTestSupport.h"
+#include "support/Geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@ std::vector<TBlockShape> shapes(std::int64_t aPieces, std::int64_t aMinX, std::i
     TBlockShapeList list;
     BlockShapes(aPieces, aMinX, aMaxX, aMinY, aMaxY, list);
     return {list.Items.begin(), list.Items.begin() + list.Count};
-}
-
-TRectangle rect(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2)
-{
-    TRectangle r;
-    r.X1 = aX1;
-    r.Y1 = aY1;
-    r.X2 = aX2;
-    r.Y2 = aY2;
-    r.Count = 1;
-    return r;
 }
 
 } // namespace
@@ -79,7 +69,7 @@ TEST(Rectangle, NetWidthTakesOffTheTrimmedPartOfTheBases)
 {
     TCutParams p;
     p.Curf = 4;
-    TRectangle r = rect(0, 0, 1000, 500);
+    TRectangle r = Rect(0, 0, 1000, 500);
     r.LeftBase = 10;
     r.RightBase = 3;
     EXPECT_EQ(r.NetWidth(p), 987);
@@ -101,7 +91,7 @@ TEST(Rectangle, NetWidthTakesOffTheTrimmedPartOfTheBases)
 
 TEST(Rectangle, RotatingTwiceRestoresTheRecord)
 {
-    TRectangle r = rect(10, 20, 110, 70);
+    TRectangle r = Rect(10, 20, 110, 70);
     r.Flags = TRectangle::kRotatable | 0x01 | 0x08;
     r.LeftBase = 1;
     r.TopBase = 2;
@@ -147,10 +137,10 @@ TEST(RectangleCollection, KeepsLargestNetAreaFirstAndPutsNewOnesInFrontOfEqualOn
 {
     TCutParams p;
     TRectangleCollection list("ToUse", p);
-    TRectangle small = rect(0, 0, 10, 10);
-    TRectangle first = rect(0, 0, 20, 10);
-    TRectangle second = rect(0, 0, 10, 20);
-    TRectangle large = rect(0, 0, 30, 30);
+    TRectangle small = Rect(0, 0, 10, 10);
+    TRectangle first = Rect(0, 0, 20, 10);
+    TRectangle second = Rect(0, 0, 10, 20);
+    TRectangle large = Rect(0, 0, 30, 30);
     list.Insert(&small);
     list.Insert(&first);
     list.Insert(&large);
@@ -164,7 +154,7 @@ TEST(RectangleCollection, KeepsLargestNetAreaFirstAndPutsNewOnesInFrontOfEqualOn
     EXPECT_EQ(list.TotalArea(), 100.0 + 200 + 200 + 900);
 
     // Net area, not gross area, orders the list.
-    TRectangle trimmed = rect(0, 0, 40, 40);
+    TRectangle trimmed = Rect(0, 0, 40, 40);
     trimmed.LeftBase = 38;
     list.Insert(&trimmed);
     EXPECT_EQ(list.Last(), &trimmed);
@@ -174,8 +164,8 @@ TEST(RectangleCollection, BadIndexesRaiseTheCollectionErrors)
 {
     TCutParams p;
     TRectangleCollection list("Flats", p);
-    TRectangle one = rect(0, 0, 1, 1);
-    TRectangle other = rect(0, 0, 2, 2);
+    TRectangle one = Rect(0, 0, 1, 1);
+    TRectangle other = Rect(0, 0, 2, 2);
     list.Insert(&one);
     EXPECT_THROW(list.At(-1), ECollectionIndexErrorToSmall);
     EXPECT_THROW(list.At(1), ECollectionIndexErrorToBig);
@@ -199,15 +189,15 @@ TEST(Entries, PiecesOfOneSizeShareAnEntryStoredLandscapeLargestFirst)
     TCutParams p;
     p.RotationAllowed = false;
     TRectangleCollection pieces("Flats", p);
-    TRectangle tall = rect(0, 0, 300, 500);
+    TRectangle tall = Rect(0, 0, 300, 500);
     tall.SetRotatable(true);
     tall.Count = 2;
-    TRectangle wide = rect(0, 0, 500, 300);
+    TRectangle wide = Rect(0, 0, 500, 300);
     wide.SetRotatable(true);
     wide.Count = 3;
-    TRectangle grained = rect(0, 0, 500, 300);
+    TRectangle grained = Rect(0, 0, 500, 300);
     grained.Count = 1;
-    TRectangle small = rect(0, 0, 100, 100);
+    TRectangle small = Rect(0, 0, 100, 100);
     small.Count = 4;
     for (TRectangle *piece : {&small, &tall, &wide, &grained})
         pieces.Insert(piece);
@@ -234,9 +224,9 @@ TEST(Entries, TakeOneUsesTheLastRecordAndBoundsTheRepeats)
 {
     TCutParams p;
     TRectangleCollection pieces("Flats", p);
-    TRectangle first = rect(0, 0, 200, 100);
+    TRectangle first = Rect(0, 0, 200, 100);
     first.Count = 1;
-    TRectangle second = rect(0, 0, 200, 100);
+    TRectangle second = Rect(0, 0, 200, 100);
     second.Count = 7;
     pieces.Insert(&first);
     pieces.Insert(&second);
@@ -269,7 +259,7 @@ TEST(Entries, ARecordThatRunsOutWaitsInTheCacheAndReturnsOnRestore)
 {
     TCutParams p;
     TRectangleCollection pieces("Flats", p);
-    TRectangle only = rect(0, 0, 200, 100);
+    TRectangle only = Rect(0, 0, 200, 100);
     only.Count = 1;
     pieces.Insert(&only);
     TRectanglePool pool;

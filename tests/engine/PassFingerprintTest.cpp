@@ -3,11 +3,11 @@
 // a few hundred passes under several settings, so that a change which moves a single draw of the
 // generator (or a single piece) shows here.
 
-#include "EngineTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 #include <bit>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 using namespace kestrix;
 using namespace kestrix::test;

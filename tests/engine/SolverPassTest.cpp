@@ -1,9 +1,9 @@
 // Whole passes on small orders worked out by hand, and many passes on generated orders, every one of
 // them checked by the one pass checker.
 
-#include "EngineTestSupport.h"
+#include "support/EngineTestSupport.h"
+#include "support/SettingsMatrix.h"
 
-#include <functional>
 #include <numeric>
 #include <random>
 
@@ -97,98 +97,10 @@ TEST_F(SolverPass, SixPartsInOneStrip)
 
 // ---- Generated orders -----------------------------------------------------------------------------
 
-namespace {
-
-struct TConfig
-{
-    const char *Label;
-    TSheetSetup Sheet;
-    TEngineSwitches Switches;
-};
-
-std::vector<TConfig> configs()
-{
-    std::vector<TConfig> list;
-    const auto add = [&](const char *aLabel, const std::function<void(TSheetSetup &, TEngineSwitches &)> &aChange) {
-        TConfig config{aLabel, TSheetSetup(), TEngineSwitches()};
-        aChange(config.Sheet, config.Switches);
-        list.push_back(config);
-    };
-    add("plain", [](TSheetSetup &, TEngineSwitches &) {});
-    add("grain", [](TSheetSetup &s, TEngineSwitches &) { s.Grain = true; });
-    add("trims", [](TSheetSetup &s, TEngineSwitches &) { s.SheetPreCut = Trim(10 * kMm); });
-    add("trims, reduced trim cut", [](TSheetSetup &s, TEngineSwitches &e) {
-        s.SheetPreCut = Trim(10 * kMm);
-        e.ReduceRedundBaseCut = true;
-    });
-    add("trims, no exact last trim", [](TSheetSetup &s, TEngineSwitches &e) {
-        s.SheetPreCut = Trim(10 * kMm);
-        e.ExactLastBase = false;
-    });
-    add("trims moved to strips", [](TSheetSetup &s, TEngineSwitches &e) {
-        s.SheetPreCut = Trim(10 * kMm);
-        e.MoveBasingToStrip = true;
-    });
-    add("trims moved to strips, reduced, unused trimmed", [](TSheetSetup &s, TEngineSwitches &e) {
-        s.SheetPreCut = Trim(10 * kMm);
-        e.MoveBasingToStrip = true;
-        e.ReduceRedundBaseCut = true;
-        e.ExactBaseOnUnUsedMaterial = true;
-    });
-    add("left and top trims moved to strips", [](TSheetSetup &s, TEngineSwitches &e) {
-        s.SheetPreCut = TPreCutValues{-1000, 15 * kMm, 12 * kMm, -1000};
-        e.MoveBasingToStrip = true;
-    });
-    add("trims narrower than the kerf", [](TSheetSetup &s, TEngineSwitches &) {
-        s.SheetPreCut = Trim(2 * kMm);
-        s.AddKerfToSheetBase = false;
-    });
-    add("minimum cut", [](TSheetSetup &s, TEngineSwitches &) {
-        s.MinCut = 20 * kMm;
-        s.SheetPreCut = Trim(30 * kMm);
-    });
-    add("maximum cut and rip", [](TSheetSetup &s, TEngineSwitches &) {
-        s.MaxCut = 2200 * kMm;
-        s.MaxRip = 1500 * kMm;
-    });
-    add("horizontal strips", [](TSheetSetup &s, TEngineSwitches &) { s.Strips = cskHorizontal; });
-    add("vertical strips", [](TSheetSetup &s, TEngineSwitches &) {
-        s.Strips = cskVertical;
-        s.Grain = true;
-    });
-    add("no packets", [](TSheetSetup &s, TEngineSwitches &) { s.Packet = false; });
-    add("one scheme per board", [](TSheetSetup &s, TEngineSwitches &) { s.MultiScheme = false; });
-    add("off-cuts", [](TSheetSetup &s, TEngineSwitches &) {
-        s.UseOffCuts = true;
-        s.OffCutPercent = 35;
-        s.WastePreCut = TPreCutValues{5 * kMm, 5 * kMm, -1000, -1000};
-        s.OffCuts = {{"A", 1200 * kMm, 800 * kMm, 2, false}, {"B", 900 * kMm, 2070 * kMm, 1, false}};
-    });
-    add("endless reel", [](TSheetSetup &s, TEngineSwitches &) {
-        s.Reel = true;
-        s.Height = 1250 * kMm;
-        s.SheetPreCut = TPreCutValues{-1000, -1000, 8 * kMm, 8 * kMm};
-    });
-    add("reel cut in lengths", [](TSheetSetup &s, TEngineSwitches &e) {
-        s.Reel = true;
-        s.Height = 1600 * kMm;
-        s.MaxCut = 3000 * kMm;
-        s.SheetPreCut = Trim(5 * kMm);
-        e.ExactBaseOnUnUsedMaterial = true;
-    });
-    add("counted stock", [](TSheetSetup &s, TEngineSwitches &) {
-        s.Registry = true;
-        s.Stock = 40;
-    });
-    return list;
-}
-
-} // namespace
-
 TEST_F(SolverPass, GeneratedOrdersGiveValidLayoutsUnderEverySetting)
 {
     std::mt19937 random(20240611);
-    for (const TConfig &config : configs()) {
+    for (const TSettingsCase &config : SettingsMatrix()) {
         SCOPED_TRACE(config.Label);
         for (int order = 0; order < 4; ++order) {
             SCOPED_TRACE(order);
@@ -196,8 +108,8 @@ TEST_F(SolverPass, GeneratedOrdersGiveValidLayoutsUnderEverySetting)
             std::vector<TPart> parts = GeneratedOrder(random, 3 + order * 4, order % 2 == 1, 2000 * kMm);
             if (config.Sheet.Reel)
                 for (TPart &part : parts) {
-                    part.Width = std::min(part.Width, 1200 * kMm);
-                    part.Height = std::min(part.Height, 1200 * kMm);
+                    part.Width = std::min(part.Width, 1150 * kMm);
+                    part.Height = std::min(part.Height, 1150 * kMm);
                 }
             TEngine engine(MakeTask(config.Sheet, parts, 7 + order));
             ASSERT_EQ(engine.GetStatus(), 0) << EngineStatusText(engine.GetStatus()).toStdString();

@@ -1,8 +1,8 @@
 #include "SampleLibraryWriter.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uSaveSetManager.h"
-#include "uVeneerListFile.h"
+#include "model/uGlobalLists.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uVeneerListFile.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,11 +1,11 @@
 // The set exporters of the sample library, run on the sample's own orders.
 
-#include "uCodePages.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uSaveSetManager.h"
-#include "uSetExporter.h"
-#include "uVeneerListFile.h"
+#include "model/uGlobalLists.h"
+#include "settings/uCodePages.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uSetExporter.h"
+#include "storage/uVeneerListFile.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
-#include "uCutItem.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uResourceStrings.h"
-#include "uVeneer.h"
+#include "base/uResourceStrings.h"
+#include "model/uCutItem.h"
+#include "model/uGlobalLists.h"
+#include "model/uVeneer.h"
+#include "settings/uGlobalSettings.h"
 
 #include <QDomDocument>
 

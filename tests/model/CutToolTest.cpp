@@ -1,8 +1,8 @@
-#include "uCutTool.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uSheetSettings.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uSheetSettings.h"
+#include "settings/uGlobalSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "uDimensionCalc.h"
-#include "uGlobalSettings.h"
+#include "model/uDimensionCalc.h"
+#include "settings/uGlobalSettings.h"
 
 #include <QLocale>
 

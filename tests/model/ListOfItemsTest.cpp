@@ -1,9 +1,9 @@
-#include "uCutItem.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uStorageSheet.h"
-#include "uVeneer.h"
+#include "model/uCutItem.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uStorageSheet.h"
+#include "model/uVeneer.h"
+#include "settings/uGlobalSettings.h"
 
 #include <QLocale>
 

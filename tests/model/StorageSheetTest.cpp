@@ -1,10 +1,10 @@
-#include "uCutItem.h"
-#include "uCutTool.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uSheetSettings.h"
-#include "uStorageSheet.h"
+#include "model/uCutItem.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uSheetSettings.h"
+#include "model/uStorageSheet.h"
+#include "settings/uGlobalSettings.h"
 
 #include <gtest/gtest.h>
 

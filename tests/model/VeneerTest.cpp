@@ -1,7 +1,7 @@
-#include "uCutItem.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uVeneer.h"
+#include "model/uCutItem.h"
+#include "model/uGlobalLists.h"
+#include "model/uVeneer.h"
+#include "settings/uGlobalSettings.h"
 
 #include <gtest/gtest.h>
 

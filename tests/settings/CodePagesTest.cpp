@@ -1,4 +1,4 @@
-#include "uCodePages.h"
+#include "settings/uCodePages.h"
 
 #include <gtest/gtest.h>
 

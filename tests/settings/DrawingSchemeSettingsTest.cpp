@@ -1,8 +1,8 @@
-#include "TestSupport.h"
-#include "uApplicationSettings.h"
-#include "uDrawingSchemeSettings.h"
-#include "uGlobalSettings.h"
-#include "uIniFile.h"
+#include "settings/uApplicationSettings.h"
+#include "settings/uDrawingSchemeSettings.h"
+#include "settings/uGlobalSettings.h"
+#include "settings/uIniFile.h"
+#include "support/TestSupport.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
-#include "uGlobalSettings.h"
-#include "uIniFile.h"
+#include "settings/uGlobalSettings.h"
+#include "settings/uIniFile.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "TestSupport.h"
-#include "uIniFile.h"
+#include "settings/uIniFile.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The solution model: numbering of schemes, the derived percentages, the node layout and the sort.
 
-#include "SolutionTreeBuilder.h"
+#include "support/SolutionTreeBuilder.h"
 
 using namespace kestrix;
 using namespace kestrix::test;

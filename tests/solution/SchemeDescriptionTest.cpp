@@ -1,8 +1,8 @@
-#include "SolutionTreeBuilder.h"
+#include "support/SolutionTreeBuilder.h"
 
-#include "Engine.h"
-#include "uListOfDescription.h"
-#include "uSchemeDescription.h"
+#include "engine/Engine.h"
+#include "solution/uSchemeDescription.h"
+#include "storage/uListOfDescription.h"
 
 #include <QRegularExpression>
 

@@ -1,15 +1,15 @@
 // The statistics rows of a solution, the item statistics of element and off-cut lists grouped by name,
 // the veneer rows, and the JSON object of a solution.
 
-#include "SolutionTreeBuilder.h"
+#include "support/SolutionTreeBuilder.h"
 
-#include "uItemStatistics.h"
-#include "uDimensionCalc.h"
-#include "uResourceStrings.h"
-#include "uSolutionJson.h"
-#include "uSolutionStatistics.h"
-#include "uVeneer.h"
-#include "uVeneerUsage.h"
+#include "base/uResourceStrings.h"
+#include "model/uDimensionCalc.h"
+#include "model/uVeneer.h"
+#include "solution/uItemStatistics.h"
+#include "solution/uSolutionJson.h"
+#include "solution/uSolutionStatistics.h"
+#include "solution/uVeneerUsage.h"
 
 #include <QJsonArray>
 

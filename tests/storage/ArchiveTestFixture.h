@@ -3,15 +3,15 @@
 // boards and off-cuts in stock, and solutions of that sheet, made by hand or by the optimiser.
 
 #include "LibraryTestFixture.h"
-#include "SolutionTestSupport.h"
+#include "support/SolutionTestSupport.h"
 
-#include "Engine.h"
-#include "uBestScheme.h"
-#include "uConfirmSolution.h"
-#include "uCutSolution.h"
-#include "uCutTask.h"
-#include "uRandom.h"
-#include "uSaveSetManager.h"
+#include "base/uRandom.h"
+#include "engine/Engine.h"
+#include "engine/uBestScheme.h"
+#include "model/uCutTask.h"
+#include "solution/uCutSolution.h"
+#include "storage/uConfirmSolution.h"
+#include "storage/uSaveSetManager.h"
 
 #include <optional>
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include "ArchiveTestFixture.h"
 
-#include "uArchiwum.h"
+#include "storage/uArchiwum.h"
 
 using namespace kestrix;
 using namespace kestrix::test;

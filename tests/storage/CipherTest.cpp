@@ -1,6 +1,6 @@
-#include "uCodePages.h"
-#include "uNewDes.h"
-#include "uSolutionCipher.h"
+#include "settings/uCodePages.h"
+#include "storage/uNewDes.h"
+#include "storage/uSolutionCipher.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

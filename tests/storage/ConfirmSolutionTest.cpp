@@ -4,8 +4,8 @@
 
 #include "ArchiveTestFixture.h"
 
-#include "uSheetFiles.h"
-#include "uSolutionFile.h"
+#include "storage/uSheetFiles.h"
+#include "storage/uSolutionFile.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

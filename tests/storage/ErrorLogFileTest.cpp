@@ -1,7 +1,7 @@
-#include "uErrorLogFile.h"
+#include "storage/uErrorLogFile.h"
 
-#include "TestSupport.h"
-#include "uGlobalSettings.h"
+#include "settings/uGlobalSettings.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDate>

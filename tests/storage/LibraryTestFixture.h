@@ -3,16 +3,16 @@
 // the desktop trash all point into it while a test runs, logging is on, and the messages the user
 // would see are collected. Everything is put back, and the process-wide lists dropped, afterwards.
 
-#include "TestSupport.h"
-#include "uCutItem.h"
-#include "uCutTool.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uSheetSettings.h"
-#include "uStorageSheet.h"
-#include "uUserMessage.h"
-#include "uVeneer.h"
+#include "model/uCutItem.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uSheetSettings.h"
+#include "model/uStorageSheet.h"
+#include "model/uVeneer.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uUserMessage.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

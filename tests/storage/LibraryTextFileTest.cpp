@@ -1,7 +1,7 @@
-#include "uLibraryTextFile.h"
+#include "storage/uLibraryTextFile.h"
 
-#include "TestSupport.h"
-#include "uGlobalSettings.h"
+#include "settings/uGlobalSettings.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "uSaveSetManager.h"
+#include "storage/uSaveSetManager.h"
 
 #include "LibraryTestFixture.h"
-#include "uResourceStrings.h"
-#include "uSetTextFile.h"
-#include "uLibraryTextFile.h"
-#include "uSheetFiles.h"
+#include "base/uResourceStrings.h"
+#include "storage/uLibraryTextFile.h"
+#include "storage/uSetTextFile.h"
+#include "storage/uSheetFiles.h"
 
 #include <QDirIterator>
 

@@ -1,13 +1,13 @@
-#include "uSetExporter.h"
+#include "storage/uSetExporter.h"
 
-#include "TestSupport.h"
-#include "uCodePages.h"
-#include "uCutItem.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uStorageSheet.h"
-#include "uVeneer.h"
+#include "model/uCutItem.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uStorageSheet.h"
+#include "model/uVeneer.h"
+#include "settings/uCodePages.h"
+#include "settings/uGlobalSettings.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "uSetFolder.h"
+#include "storage/uSetFolder.h"
 
 #include "LibraryTestFixture.h"
-#include "uLibraryTextFile.h"
-#include "uSaveSetManager.h"
-#include "uSetTextFile.h"
+#include "storage/uLibraryTextFile.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uSetTextFile.h"
 
 #include <QDateTime>
 

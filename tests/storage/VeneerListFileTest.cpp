@@ -1,10 +1,10 @@
-#include "uVeneerListFile.h"
+#include "storage/uVeneerListFile.h"
 
-#include "TestSupport.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uUserMessage.h"
-#include "uVeneer.h"
+#include "model/uGlobalLists.h"
+#include "model/uVeneer.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uUserMessage.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

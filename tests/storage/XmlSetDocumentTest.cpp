@@ -1,10 +1,10 @@
-#include "uXmlSetDocument.h"
+#include "storage/uXmlSetDocument.h"
 
 #include "LibraryTestFixture.h"
-#include "uSetFolder.h"
-#include "uSetTextFile.h"
-#include "uCutTask.h"
-#include "uSaveSetManager.h"
+#include "model/uCutTask.h"
+#include "storage/uSaveSetManager.h"
+#include "storage/uSetFolder.h"
+#include "storage/uSetTextFile.h"
 
 #include <QDomDocument>
 

@@ -1,11 +1,11 @@
-#include "uXmlSolutionDocument.h"
+#include "storage/uXmlSolutionDocument.h"
 
-#include "SolutionTreeBuilder.h"
 #include "XmlTestSupport.h"
-#include "uSolutionFile.h"
-#include "uXmlItems.h"
-#include "uXmlSetDocument.h"
-#include "uListOfItems.h"
+#include "model/uListOfItems.h"
+#include "storage/uSolutionFile.h"
+#include "storage/uXmlItems.h"
+#include "storage/uXmlSetDocument.h"
+#include "support/SolutionTreeBuilder.h"
 
 #include <QFile>
 

@@ -2,8 +2,8 @@
 // What the XML tests share: the process's error log switched on and read back, with the bad-file
 // folder in a temporary folder, for tests whose fixture is not the library's.
 
-#include "TestSupport.h"
-#include "uGlobalSettings.h"
+#include "settings/uGlobalSettings.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,16 +3,16 @@
 // orders made from a table of parts, engine settings restored after every test, and the one checker
 // of pass results that every pass test uses.
 
-#include "Engine.h"
-#include "uCutItem.h"
-#include "uCutTask.h"
-#include "uCutTool.h"
-#include "uGlobalLists.h"
-#include "uGlobalSettings.h"
-#include "uListOfItems.h"
-#include "uRandom.h"
-#include "uSheetSettings.h"
-#include "uStorageSheet.h"
+#include "base/uRandom.h"
+#include "engine/Engine.h"
+#include "model/uCutItem.h"
+#include "model/uCutTask.h"
+#include "model/uCutTool.h"
+#include "model/uGlobalLists.h"
+#include "model/uListOfItems.h"
+#include "model/uSheetSettings.h"
+#include "model/uStorageSheet.h"
+#include "settings/uGlobalSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SolutionTestSupport.h"
+#include "support/SolutionTestSupport.h"
 
-#include "uResourceStrings.h"
+#include "base/uResourceStrings.h"
 
 #include <algorithm>
 #include <cmath>

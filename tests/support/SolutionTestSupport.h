@@ -2,9 +2,9 @@
 // What the solution tests share: the optimiser's fixture (sheets, tools, orders, engine switches), the
 // checker that walks the cut trees of a built solution, and a text of a tree for comparing two builds.
 
-#include "EngineTestSupport.h"
+#include "support/EngineTestSupport.h"
 
-#include "uCutSolution.h"
+#include "solution/uCutSolution.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Cut trees written by hand for the solution tests: a solution over a real task (whose cut tool gives
 // the kerf) and small builders for cut, element and waste nodes.
 
-#include "SolutionTestSupport.h"
+#include "support/SolutionTestSupport.h"
 
 namespace kestrix::test {
 

@@ -1,4 +1,4 @@
-#include "uGlobalSettings.h"
+#include "settings/uGlobalSettings.h"
 
 #include <QCoreApplication>
 #ifdef KESTRIX_GUI_TESTS
