@@ -5,8 +5,14 @@
 #include "solution/uCutSolution.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace kestrix {
+
+// The attribute that says which part of its parent cut a node is, and its two values.
+inline const QString kCutNodeCaseAttribute = QStringLiteral("CutNode_Case");
+inline const QString kCutNodeLeftCase = QStringLiteral("cutCase_Left");
+inline const QString kCutNodeRightCase = QStringLiteral("cutCase_Right");
 
 // The document of aSolution; aSchemeIndex >= 0 writes only that scheme, -1 all of them.
 QByteArray WriteSolutionXml(const ICutSolution &aSolution, int aSchemeIndex = -1);
