@@ -1,7 +1,5 @@
 #include "base/uAdditives.h"
 
-#include "base/uObserved.h"
-
 #include <QTextStream>
 
 namespace kestrix {
@@ -40,12 +38,6 @@ QString elementXml(const QDomElement &aElement)
 bool TAdditive::IsEqual(const TAdditiveOwner &, bool) const
 {
     return true;
-}
-
-void TAdditive::NotifyHostChanged()
-{
-    if (auto *observed = dynamic_cast<IObserved *>(fController))
-        observed->Changed();
 }
 
 QByteArray TAdditiveOwner::GetAdditivesXML() const

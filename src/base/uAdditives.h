@@ -47,10 +47,6 @@ public:
 
     IInterface *Controller() const { return fController; }
 
-protected:
-    // Tells the host's observers, when the host is observable, that its data changed.
-    void NotifyHostChanged();
-
 private:
     IInterface *fController;
 };

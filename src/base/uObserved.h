@@ -46,7 +46,6 @@ public:
     void EndUpdate() override;
 
     int ObserverCount() const { return int(fObservers.size()); }
-    int UpdateCount() const { return fUpdateCount; }
 
 private:
     bool isRegistered(IInterface *aObserver) const;

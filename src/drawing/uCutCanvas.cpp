@@ -257,7 +257,7 @@ void TPainterCutCanvas::DrawRect(std::int32_t aX1, std::int32_t aY1, std::int32_
         return;
     const QPen oldPen = fPainter->pen();
     const QBrush oldBrush = fPainter->brush();
-    fPainter->setPen(linePen(fLineColor, fLineWidth));
+    fPainter->setPen(linePen(kLineColor, fLineWidth));
     fPainter->setBrush(Qt::NoBrush);
     // The outline runs over the rectangle's outermost pixels (X1 and X2 - 1, Y1 and Y2 - 1).
     const QPoint corners[] = {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
@@ -314,7 +314,7 @@ void TPainterCutCanvas::dots(const QRect &aRect)
     if (points.empty())
         return;
     const QPen oldPen = fPainter->pen();
-    fPainter->setPen(QPen(ColorToQColor(fLineColor), 1));
+    fPainter->setPen(QPen(ColorToQColor(kLineColor), 1));
     fPainter->drawPoints(points.data(), static_cast<int>(points.size()));
     fPainter->setPen(oldPen);
 }

@@ -189,9 +189,6 @@ public:
 
     // The pen width SetLineWidth chose, in pixels (0 is the thinnest line).
     std::int32_t LineWidth() const { return fLineWidth; }
-    // The colour of frames and dots (the surface's line colour); black unless changed here.
-    TColor LineColor() const { return fLineColor; }
-    void SetLineColor(TColor aValue) { fLineColor = aValue; }
 
 protected:
     // For surfaces that make their painter in their own constructor.
@@ -213,7 +210,8 @@ private:
     QPainter *fPainter = nullptr;
     QSize fSize;
     std::int32_t fLineWidth = 0;
-    TColor fLineColor = 0;
+    // Frames and dots are drawn in the surface's line colour.
+    static constexpr TColor kLineColor = 0;
 
     std::int32_t fCachedFontSize = -1;
     QFont fFont;

@@ -87,7 +87,6 @@ public:
     virtual std::int32_t GetCurrentDPI() const = 0;
     virtual std::int32_t GetPreviewDPI() const = 0;
     virtual std::int32_t GetStartDPI() const = 0;
-    virtual TLogFont GetFreshSystemLogFont() const = 0;
 };
 
 using IFontChangeManagerPtr = IPtr<IFontChangeManager>;
@@ -136,7 +135,6 @@ public:
     std::int32_t GetCurrentDPI() const override { return fCurrentDPI; }
     std::int32_t GetPreviewDPI() const override { return fPreViewDPI; }
     std::int32_t GetStartDPI() const override { return fStartDPI; }
-    TLogFont GetFreshSystemLogFont() const override { return fReader().Font; }
 
 private:
     void readSystemFont() { fLogfont = fReader().Font; }

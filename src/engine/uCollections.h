@@ -81,12 +81,6 @@ public:
         fItems.insert(fItems.begin() + aIndex, aItem);
     }
 
-    void AtPut(std::int32_t aIndex, T *aItem)
-    {
-        checkIndex(aIndex);
-        fItems[std::size_t(aIndex)] = aItem;
-    }
-
     void Append(T *aItem) { AtInsert(Count(), aItem); }
 
     // The index of aItem by identity, -1 when absent.

@@ -70,11 +70,6 @@ void TListOfItems::Notify(IInterface *)
     Changed();
 }
 
-IInterfacePtr TListOfItems::AtPosition(int aPosition) const
-{
-    return Get(fMapper->Get(aPosition));
-}
-
 int TListOfItems::InsertItem(int aIndex, const IInterfacePtr &aItem)
 {
     watch(aItem.get());

@@ -57,9 +57,6 @@ public:
     // An item reports a change: the list passes it on.
     void Notify(IInterface *aSender) override;
 
-    // The item shown at display position aPosition, or null.
-    IInterfacePtr AtPosition(int aPosition) const;
-
 protected:
     // Stores aItem at storage index aIndex (appends when aIndex < 0) and shows it; returns its index.
     virtual int InsertItem(int aIndex, const IInterfacePtr &aItem);

@@ -155,11 +155,6 @@ void TIniFile::DeleteKey(const QString &aSection, const QString &aKey)
     std::erase_if(section->lines, [&](const TLine &l) { return !l.key.isEmpty() && sameName(l.key, aKey); });
 }
 
-void TIniFile::EraseSection(const QString &aSection)
-{
-    std::erase_if(fSections, [&](const TSection &s) { return !s.header.isNull() && sameName(s.name, aSection); });
-}
-
 QStringList TIniFile::Sections() const
 {
     QStringList names;

@@ -36,7 +36,6 @@ public:
     // Replaces the value in place, or appends the key to its section (and the section to the file).
     void WriteString(const QString &aSection, const QString &aKey, const QString &aValue);
     void DeleteKey(const QString &aSection, const QString &aKey);
-    void EraseSection(const QString &aSection);
 
     QStringList Sections() const;
     QStringList Keys(const QString &aSection) const;

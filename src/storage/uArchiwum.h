@@ -91,9 +91,6 @@ public:
     void Sort(TCutItemSortKind aKind, bool aReverse);
     // Sorts by the archive's sort kind and direction in the application settings.
     void SortBySettings();
-
-    // The folder loaded, with a trailing separator; empty before a load.
-    const QString &ArchiDir() const { return fArchiDir; }
     QString IndexFilePath() const;
 
     // Rewrites the index of the folder loaded with every entry, through a temporary file. Entries whose

@@ -30,7 +30,6 @@ public:
     virtual void CloseTag(const QString &aName) = 0;
     // The open tag followed by "<![CDATA[": the lines after it are character data.
     virtual void OpenCDataTag(const QString &aName, const TXmlAttributes &aAttributes) = 0;
-    virtual void OpenSimpleTag(const QString &aName) = 0;
     // Ends the character data ("]]>" and CR LF) and closes the tag.
     virtual void CloseCDataTag(const QString &aName) = 0;
     // "<name attributes>text</name>" on one line.
@@ -59,7 +58,6 @@ public:
     void OpenTag(const QString &aName) override { OpenTag(aName, {}); }
     void CloseTag(const QString &aName) override;
     void OpenCDataTag(const QString &aName, const TXmlAttributes &aAttributes) override;
-    void OpenSimpleTag(const QString &aName) override { OpenTag(aName, {}); }
     void CloseCDataTag(const QString &aName) override;
     void Element(const QString &aName, const QString &aText, const TXmlAttributes &aAttributes) override;
     void EmptyElement(const QString &aName, const TXmlAttributes &aAttributes) override;
