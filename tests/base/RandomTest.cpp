@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
+#include <thread>
 #include <vector>
 
 using namespace kestrix;
@@ -104,11 +106,24 @@ TEST(RandomGenerator, StampWrapsModulo2To32)
     EXPECT_EQ(generator._getStamp(), 185906434);
 }
 
-TEST(RandomGenerator, RandomizeMovesTheState)
+// The state is the low 32 bits of the clock's count at the call: it lies between two readings taken
+// around it (modulo 2^32), and a later call gives a later state.
+TEST(RandomGenerator, RandomizeTakesTheStateFromTheClock)
 {
+    const auto ticks = [] {
+        return std::uint32_t(std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    };
     TRandomGenerator generator(0x5A5A5A5A);
+    const std::uint32_t before = ticks();
     generator.Randomize();
-    EXPECT_NE(generator.GetRandSeed(), 0x5A5A5A5A);
+    const std::uint32_t after = ticks();
+    const auto state = std::uint32_t(generator.GetRandSeed());
+    EXPECT_LE(state - before, after - before);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    generator.Randomize();
+    EXPECT_NE(std::uint32_t(generator.GetRandSeed()), state);
+    EXPECT_GE(std::uint32_t(generator.GetRandSeed()) - before, after - before);
 }
 
 TEST(RandomGenerator, SharedInstanceIsOneObject)

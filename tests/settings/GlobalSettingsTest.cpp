@@ -347,8 +347,34 @@ TEST(SettingsGroup, DimensionUnitKeepsThePreviousOne)
     EXPECT_EQ(app->GetPrevDimensionUnit(), duCm);
 }
 
-TEST(SettingsRoot, ProcessWideRootIsMadeOnceAndWrittenOnRelease)
+// The root the tests share is put aside for a root of this test's own folder, and a fresh one (that
+// reads no file) is configured again afterwards.
+TEST_F(GlobalSettingsFixture, ProcessWideRootIsMadeOnceAndWrittenOnRelease)
 {
-    IGlobalSettingsPtr first = GetGlobalSettings();
+    ReleaseGlobalSettings(false);
+    QDir().mkpath(program());
+    test::WriteFile(iniPath(), "[ApplicationSettings]\r\nDimensionUnit=duCm\r\n");
+    ConfigureGlobalSettings(config());
+
+    const auto unitInFile = [&] {
+        return TIniFile::FromText(test::ReadFile(iniPath()))
+            .ReadString(QStringLiteral("ApplicationSettings"), QStringLiteral("DimensionUnit"), QString());
+    };
+    const IGlobalSettingsPtr first = GetGlobalSettings();
     EXPECT_EQ(first.get(), GetGlobalSettings().get());
+    EXPECT_EQ(first->GetApplicationSettings()->GetDimensionUnit(), duCm) << "read from the configured file";
+    first->GetApplicationSettings()->SetDimensionUnit(duM);
+    EXPECT_EQ(unitInFile(), QLatin1String("duCm")) << "nothing is written before the release";
+
+    QString error;
+    EXPECT_TRUE(ReleaseGlobalSettings(true, &error)) << error.toStdString();
+    EXPECT_EQ(unitInFile(), QLatin1String("duM"));
+    const IGlobalSettingsPtr second = GetGlobalSettings();
+    EXPECT_NE(second.get(), first.get()) << "a root is made anew after a release";
+    EXPECT_EQ(second->GetApplicationSettings()->GetDimensionUnit(), duM);
+
+    ReleaseGlobalSettings(false);
+    TGlobalSettingsConfig fresh = config();
+    fresh.IniFile = dir.path() + QLatin1String("/none/kestrix-tests.ini");
+    ConfigureGlobalSettings(fresh);
 }

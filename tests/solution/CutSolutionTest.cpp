@@ -2,6 +2,10 @@
 
 #include "support/SolutionTreeBuilder.h"
 
+#include <QThread>
+
+#include <memory>
+
 using namespace kestrix;
 using namespace kestrix::test;
 
@@ -245,16 +249,33 @@ TEST_F(CutSolution, ANodeKeepsItsSchemeAlive)
     EXPECT_FALSE(element->CompareMeGUIDTo(QUuid::createUuid()));
 }
 
-// A reel of thousands of strips is freed without a destructor call per strip on the stack.
+// A reel of thousands of strips is freed without a destructor call per strip on the stack: freed on a
+// thread with a stack far smaller than one frame per strip would need, every node goes, down to the
+// piece at the far end of the chain.
 TEST_F(CutSolution, ALongChainIsFreedWithoutDeepNesting)
 {
+    constexpr int kStrips = 100000;
     IPtr<TCutScheme> scheme = MakeScheme(2000000000, 1000000);
     TCutScheme *s = scheme.get();
-    TNodeSlot chain = Waste(s, 1, 1);
-    for (int i = 0; i < 100000; ++i)
+    const IPtr<TCutElement> last = New<TCutElement>(QStringLiteral("Last strip"), 1000, 1000000, 1, false);
+    TNodeSlot chain = Leaf(s, ICutElementPtr(last.get()));
+    for (int i = 0; i < kStrips; ++i)
         chain = Cut(s, coVertical, 1000, nullptr, std::move(chain));
     scheme->SetRootNode(std::move(chain));
-    scheme = nullptr;
+    ASSERT_GT(last->RefCount(), 1);
+
+    int depth = 0;
+    for (auto *cut = dynamic_cast<TCutSchemeCutNode *>(scheme->Root()); cut;
+         cut = dynamic_cast<TCutSchemeCutNode *>(cut->Right()))
+        ++depth;
+    ASSERT_EQ(depth, kStrips);
+
+    std::unique_ptr<QThread> freeing(QThread::create([&scheme] { scheme = nullptr; }));
+    freeing->setStackSize(1024 * 1024);
+    freeing->start();
+    ASSERT_TRUE(freeing->wait(60000));
+    EXPECT_FALSE(scheme);
+    EXPECT_EQ(last->RefCount(), 1) << "the leaf at the end of the chain was freed";
 }
 
 TEST_F(CutSolution, SortingPutsOffCutsAndSmallBoardsFirstAndKeepsTheLastScheme)
