@@ -169,6 +169,10 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::PrecutWithCurf, "Precut (with curf)"},
     {TResString::PrecutToBeWithCurf, "Precut to be (with curf)"},
     {TResString::CurfOnly, "curf only"},
+    {TResString::IncorrectDataCaption, "Incorrect data"},
+    {TResString::SchemeSelectionFormat, "Incorrect format of data - index's of selected scheme must be insert in "
+                                        "following format: \"1;19;2-10;8..13\"."},
+    {TResString::SchemeSelectionRange, "Incorrect range of scheme index. Index must be between 1 and "},
 };
 
 } // namespace

@@ -144,6 +144,10 @@ enum class TResString {
     PrecutWithCurf,
     PrecutToBeWithCurf,
     CurfOnly,
+    // Printing.
+    IncorrectDataCaption,
+    SchemeSelectionFormat,
+    SchemeSelectionRange,
 };
 
 // The text in the user's language (the table's English when no translation is installed).
