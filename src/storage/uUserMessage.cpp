@@ -6,9 +6,15 @@ namespace kestrix {
 
 namespace {
 
-TMessageHandler &handler()
+TMessageHandler &plainHandler()
 {
     static TMessageHandler instance;
+    return instance;
+}
+
+TMessageBoxHandler &boxHandler()
+{
+    static TMessageBoxHandler instance;
     return instance;
 }
 
@@ -16,16 +22,39 @@ TMessageHandler &handler()
 
 TMessageHandler SetMessageHandler(TMessageHandler aHandler)
 {
-    return std::exchange(handler(), std::move(aHandler));
+    return std::exchange(plainHandler(), std::move(aHandler));
+}
+
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler aHandler)
+{
+    return std::exchange(boxHandler(), std::move(aHandler));
+}
+
+TMessageResult SafeAnswer(TMessageButtons aButtons)
+{
+    switch (aButtons) {
+    case mbOK: return mrOK;
+    case mbYesNo: return mrNo;
+    case mbOKCancel:
+    case mbYesNoCancel: break;
+    }
+    return mrCancel;
+}
+
+TMessageResult ShowMessageBox(const TUserMessage &aMessage)
+{
+    if (boxHandler())
+        return boxHandler()(aMessage);
+    if (plainHandler())
+        plainHandler()(aMessage.Caption, aMessage.Text);
+    else
+        qWarning("%s: %s", qUtf8Printable(aMessage.Caption), qUtf8Printable(aMessage.Text));
+    return SafeAnswer(aMessage.Buttons);
 }
 
 void ShowUserMessage(const QString &aCaption, const QString &aText)
 {
-    if (handler()) {
-        handler()(aCaption, aText);
-        return;
-    }
-    qWarning("%s: %s", qUtf8Printable(aCaption), qUtf8Printable(aText));
+    ShowMessageBox({aCaption, aText, mbOK, miWarning});
 }
 
 } // namespace kestrix
