@@ -173,6 +173,43 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::SchemeSelectionFormat, "Incorrect format of data - index's of selected scheme must be insert in "
                                         "following format: \"1;19;2-10;8..13\"."},
     {TResString::SchemeSelectionRange, "Incorrect range of scheme index. Index must be between 1 and "},
+    {TResString::InvalidDataTitle, "Invalid data"},
+    {TResString::IncorrectDimensionValue, "Incorrect dimension value"},
+    {TResString::PrecisionExceeded, "Application precison was exceeded. Correct value or enlarge precision in "
+                                    "application general settings"},
+    {TResString::DimensionOutOfBounds,
+     "Dimension of item must be numeric value between %1 and corresponding max dimension of sheet's work area: %2 "
+     "(non-zero values of curf width, precuts, thickness of veneers, minimum cut off width and maximum distance of "
+     "cut are important to)."},
+    {TResString::IncorrectCountValue, "Incorrect count value"},
+    {TResString::CountMustBePositive, "Count of items must be more like 0."},
+    {TResString::DimensionsNotValidForSheet,
+     "Item's dimensions not valid for size (and paramenetrs) of sheet. Max work area of sheet is %1 x %2 (included "
+     "non zero values of minimum cut off width)"},
+    {TResString::Reel, "Reel"},
+    {TResString::WastePropertiesCaption, "Off-cut properties"},
+    {TResString::ButtonAdd, "Add..."},
+    {TResString::ButtonOK, "OK"},
+    {TResString::ButtonCancel, "Cancel"},
+    {TResString::LabelItemName, "Name:"},
+    {TResString::LabelItemLength, "Length:"},
+    {TResString::LabelItemWidth, "Width:"},
+    {TResString::LabelItemCount, "Count:"},
+    {TResString::ItemStructure, "Structure"},
+    {TResString::SwapDimensionsHint, "Swap length and width"},
+    {TResString::ChooseVeneerTitle, "Choise veneer from list"},
+    {TResString::ChooseVeneer, "You must choise valid veneer."},
+    {TResString::ElementPropertiesCaption, "Element properties"},
+    {TResString::ButtonLibrary, "Library"},
+    {TResString::VeneersGroup, "Veneers"},
+    {TResString::VeneerTopHint, "Veneer of the top edge"},
+    {TResString::VeneerBottomHint, "Veneer of the bottom edge"},
+    {TResString::VeneerLeftHint, "Veneer of the left edge"},
+    {TResString::VeneerRightHint, "Veneer of the right edge"},
+    {TResString::ElementSetCaption, "Element set"},
+    {TResString::LabelSetName, "Name of set:"},
+    {TResString::IncorrectSetName, "Incorrect set name"},
+    {TResString::SetNameEmpty, "Name of set can not be empty."},
 };
 
 } // namespace

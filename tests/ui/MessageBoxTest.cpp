@@ -1,0 +1,98 @@
+#include "UiTestSupport.h"
+
+#include "ui/uMessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kestrix::test {
+namespace {
+
+class MessageBoxTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        fOldBox = SetMessageBoxHandler(nullptr);
+        fOldPlain = SetMessageHandler(nullptr);
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(fOldBox);
+        SetMessageHandler(fOldPlain);
+        UiTest::TearDown();
+    }
+
+private:
+    TMessageBoxHandler fOldBox;
+    TMessageHandler fOldPlain;
+};
+
+TEST_F(MessageBoxTest, NobodyToAskGivesTheAnswerThatChangesNothing)
+{
+    const std::pair<TMessageButtons, TMessageResult> cases[] = {
+        {mbOK, mrOK}, {mbOKCancel, mrCancel}, {mbYesNo, mrNo}, {mbYesNoCancel, mrCancel}};
+    QStringList shown;
+    SetMessageHandler([&](const QString &aCaption, const QString &aText) { shown << aCaption + u'|' + aText; });
+    for (const auto &[buttons, answer] : cases)
+        EXPECT_EQ(ShowMessageBox({QStringLiteral("Delete?"), QStringLiteral("Sure?"), buttons, miQuestion}), answer);
+    EXPECT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.front(), QStringLiteral("Delete?|Sure?"));
+}
+
+TEST_F(MessageBoxTest, AnInstalledAnswererIsAskedFirstAndItsAnswerReturned)
+{
+    int plainCalls = 0;
+    SetMessageHandler([&](const QString &, const QString &) { ++plainCalls; });
+    std::vector<TUserMessage> asked;
+    SetMessageBoxHandler([&](const TUserMessage &aMessage) {
+        asked.push_back(aMessage);
+        return mrYes;
+    });
+    EXPECT_EQ(ShowMessageBox({QStringLiteral("Close"), QStringLiteral("Close the program?"), mbYesNo, miQuestion}),
+              mrYes);
+    ShowUserMessage(QStringLiteral("No storage file"), QStringLiteral("Lost."));
+    EXPECT_EQ(plainCalls, 0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].Caption, QStringLiteral("No storage file"));
+    EXPECT_EQ(asked[1].Buttons, mbOK);
+    EXPECT_EQ(asked[1].Icon, miWarning);
+}
+
+TEST_F(MessageBoxTest, TheDialogShowsTheMessageAndReturnsTheButtonClicked)
+{
+    InstallMessageBoxDialog();
+    QApplication::setApplicationDisplayName(QStringLiteral("Kestrix"));
+    QString title;
+    QString text;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        buttons = int(box->buttons().size());
+        SaveGrab(*box, QStringLiteral("message-box"));
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(ShowMessageBox({QString(), QStringLiteral("Close the program?"), mbYesNoCancel, miQuestion}), mrNo);
+    EXPECT_EQ(title, QStringLiteral("Kestrix"));
+    EXPECT_EQ(text, QStringLiteral("Close the program?"));
+    EXPECT_EQ(buttons, 3);
+
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ShowMessageBox({QStringLiteral("Delete Set?"), QStringLiteral("Sure?"), mbOKCancel, miQuestion}),
+              mrCancel);
+}
+
+} // namespace
+} // namespace kestrix::test
