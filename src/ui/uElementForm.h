@@ -1,0 +1,43 @@
+#pragma once
+// "Element properties": one element of an order or library set, with its edge veneers.
+
+#include "model/Kestrix_TLB.h"
+#include "ui/uEasyForm.h"
+
+class QPushButton;
+
+namespace kestrix {
+
+class IElementFrame;
+
+// The result of the element dialog when the user asks for the library of element sets instead.
+inline constexpr int kLibraryModalResult = 3;
+
+class TElementForm : public TValidatingForm
+{
+    Q_OBJECT
+
+public:
+    // A new element (aItsNew) is added with "Add..." and may be taken from the library instead;
+    // an existing one is confirmed with "OK". aSheet is the sheet of the order, null for a library set.
+    TElementForm(bool aItsNew, const IStorageSheetPtr &aSheet, QWidget *aParent = nullptr);
+
+    void SetElement(const ICutElementPtr &aElement);
+    // Writes what the dialog shows into the element and returns it.
+    ICutElementPtr GetElement();
+
+    IElementFrame *Frame() const { return fFrame; }
+    QPushButton *const OKButton;
+    QPushButton *const CancelButton;
+    QPushButton *const LibraryButton;
+
+protected:
+    void showEvent(QShowEvent *aEvent) override;
+
+private:
+    void okClicked();
+
+    IElementFrame *fFrame;
+};
+
+} // namespace kestrix
