@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrix {
 
@@ -49,10 +50,9 @@ TBalloonHint::TBalloonHint()
     QFont bold = fTitle->font();
     bold.setBold(true);
     fTitle->setFont(bold);
+    // The title is a few words on one line; the message wraps at a readable width.
     fText->setWordWrap(true);
     fText->setMaximumWidth(kTextWidth);
-    fTitle->setMaximumWidth(kTextWidth);
-    fTitle->setWordWrap(true);
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(kMargin, kMargin + kTipHeight, kMargin, kMargin);
     layout->setHorizontalSpacing(kMargin);
