@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliSettings.h"
 #include "cli/OptimiseOrder.h"
+#include "cli/OutputFile.h"
 #include "cli/TextTable.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uSaveSetManager.h"
@@ -70,11 +71,15 @@ int exportOrder(const TExportOptions &aOptions, const TListOfSetsExporters &aExp
     if (!FindLibraryOrder(find, target, error))
         return Failure(error);
     QString problem;
-    if (!exporter->ExportSet(aOptions.Out, target.Order, target.Sheet, &error, &problem))
-        return Failure(QStringLiteral("cannot write \"%1\": %2").arg(aOptions.Out, error));
+    const QByteArray bytes = exporter->ExportBytes(target.Order, target.Sheet, &problem);
+    if (!WriteCliOutput(aOptions.Out, bytes, QStringLiteral("the export"), error))
+        return Failure(error);
     // The file holds the problem, as the program writes it; a script must not take it for an export.
     if (!problem.isEmpty())
         return Failure(QStringLiteral("the exporter \"%1\" wrote no data: %2").arg(exporter->GetName(), problem));
+    // Standard output carries the export alone.
+    if (IsStandardOutput(aOptions.Out))
+        return 0;
     QTextStream(stdout) << QStringLiteral("Exported \"%1\" of \"%2\" with \"%3\" to %4\n")
                                .arg(aOptions.Order, aOptions.Sheet, exporter->GetName(),
                                     QDir::toNativeSeparators(aOptions.Out));

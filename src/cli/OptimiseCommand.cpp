@@ -206,7 +206,7 @@ int report(const TOptimiseOptions &aOptions, const TOptimiseResult &aResult)
     QTextStream out(stdout);
     if (aOptions.Json)
         out << OptimiseJson(aResult).toJson(QJsonDocument::Compact) << "\n";
-    else if (aResult.Status == 0)
+    else if (aResult.Status == 0 && !aOptions.FileToStandardOutput())
         out << OptimiseSummary(aResult);
     out.flush();
     if (aResult.Status == 0)

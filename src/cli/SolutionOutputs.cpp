@@ -1,5 +1,6 @@
 #include "cli/SolutionOutputs.h"
 
+#include "cli/OutputFile.h"
 #include "drawing/uSchemeImage.h"
 #include "settings/uGlobalSettings.h"
 #include "solution/uCutSolution.h"
@@ -40,13 +41,8 @@ bool writeImage(const QImage &aImage, const QString &aPath, QString &aError)
 
 bool writeSolutionFile(const ICutSolution &aSolution, const QString &aPath, bool aEncipher, QString &aError)
 {
-    QString reason;
-    if (WriteSolutionFile(aSolution, aPath, aEncipher, SolutionFilePassword(), &reason))
-        return true;
-    aError = QStringLiteral("cannot write the solution file \"%1\"").arg(QDir::toNativeSeparators(aPath));
-    if (!reason.isEmpty())
-        aError += QStringLiteral(": ") + reason;
-    return false;
+    const QString what = aEncipher ? QStringLiteral("the solution file") : QStringLiteral("the solution document");
+    return WriteCliOutput(aPath, SolutionFileBytes(aSolution, aEncipher, SolutionFilePassword()), what, aError);
 }
 
 } // namespace

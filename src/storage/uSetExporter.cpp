@@ -434,13 +434,19 @@ QStringList TSetExporter::ExportLines(const IListOfElementsPtr &aSet, const ISto
     return lines;
 }
 
-bool TSetExporter::ExportSet(const QString &aOutputPath, const IListOfElementsPtr &aSet,
-                             const IStorageSheetPtr &aSheet, QString *aError, QString *aProblem) const
+QByteArray TSetExporter::ExportBytes(const IListOfElementsPtr &aSet, const IStorageSheetPtr &aSheet,
+                                     QString *aProblem) const
 {
     QString text;
     for (const QString &line : ExportLines(aSet, aSheet, aProblem))
         text += line + kCrLf;
-    return WriteFileAtomically(aOutputPath, ToAnsi(text), aError);
+    return ToAnsi(text);
+}
+
+bool TSetExporter::ExportSet(const QString &aOutputPath, const IListOfElementsPtr &aSet,
+                             const IStorageSheetPtr &aSheet, QString *aError, QString *aProblem) const
+{
+    return WriteOutputFile(aOutputPath, ExportBytes(aSet, aSheet, aProblem), aError);
 }
 
 // ---- TListOfSetsExporters ----------------------------------------------------------------------------
