@@ -6,9 +6,9 @@
 #include "solution/uCutSolution.h"
 #include "storage/uSolutionFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -29,14 +29,18 @@ QSize schemeImageSize(const ICutSolution &aSolution)
     return {int(kSchemeImageSide * width / height), kSchemeImageSide + kBands};
 }
 
+// Encoded whole in memory first, then written as every output is. Encoded straight into a buffered
+// file, the last bytes go out only when the file is closed, and a disk that cannot take them leaves a
+// cut-off image that is reported as written.
 bool writeImage(const QImage &aImage, const QString &aPath, QString &aError)
 {
-    // Written through a temporary file so that a failed write leaves an older image whole.
-    QSaveFile file(aPath);
-    if (file.open(QIODevice::WriteOnly) && aImage.save(&file, "PNG") && file.commit())
-        return true;
-    aError = QStringLiteral("cannot write the image \"%1\"").arg(QDir::toNativeSeparators(aPath));
-    return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !aImage.save(&buffer, "PNG")) {
+        aError = QStringLiteral("cannot make the image %1").arg(QDir::toNativeSeparators(aPath));
+        return false;
+    }
+    return WriteCliOutput(aPath, png, QStringLiteral("the image"), aError);
 }
 
 bool writeSolutionFile(const ICutSolution &aSolution, const QString &aPath, bool aEncipher, QString &aError)

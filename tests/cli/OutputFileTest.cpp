@@ -79,9 +79,12 @@ TEST_F(CliOutputFileFixture, AnOutputOntoADeviceIsWrittenIntoAndAFullDeviceIsAnE
     const QString null = dir.filePath(QStringLiteral("null"));
     const QString full = dir.filePath(QStringLiteral("full"));
     const QString link = dir.filePath(QStringLiteral("link to null"));
+    const QString images = dir.filePath(QStringLiteral("images"));
     makeDevice(null, 3);
     makeDevice(full, 7);
     ASSERT_TRUE(QFile::link(null, link));
+    ASSERT_TRUE(QDir().mkpath(images));
+    makeDevice(images + QStringLiteral("/scheme-01.png"), 7);
 
     const struct
     {
@@ -94,6 +97,7 @@ TEST_F(CliOutputFileFixture, AnOutputOntoADeviceIsWrittenIntoAndAFullDeviceIsAnE
         {{QStringLiteral("--xml"), link}, 0, {}},
         {{QStringLiteral("--xml"), full}, 1, full},
         {{QStringLiteral("--sol"), full}, 1, full},
+        {{QStringLiteral("--png"), images}, 1, images + QStringLiteral("/scheme-01.png")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Outputs.join(u' ').toStdString());
@@ -107,6 +111,7 @@ TEST_F(CliOutputFileFixture, AnOutputOntoADeviceIsWrittenIntoAndAFullDeviceIsAnE
         EXPECT_TRUE(kestrix::test::IsCharacterDevice(null));
         EXPECT_TRUE(kestrix::test::IsCharacterDevice(full));
         EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(kestrix::test::IsCharacterDevice(images + QStringLiteral("/scheme-01.png")));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -127,6 +128,31 @@ TEST_F(CliSolutionFilesFixture, OneImagePerSchemeFromARunAndFromASolutionFile)
     for (const QString &name : written) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(QImage(QDir(again).filePath(name)), QImage(QDir(images).filePath(name)));
+    }
+}
+
+// A disk that fills up while an image is written: the run fails naming the image, and no cut-off image
+// is left where a whole one was expected. Cut in the middle, and cut in the last bytes (which a buffered
+// writer holds back until the file is closed).
+TEST_F(CliSolutionFilesFixture, AnImageTheDiskCannotHoldFailsTheRunAndLeavesNoCutOffFile)
+{
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    const QString whole = dir.filePath(QStringLiteral("whole"));
+    ASSERT_EQ(optimise({QStringLiteral("--sol"), sol, QStringLiteral("--png"), whole}).ExitCode, 0);
+    const qint64 size = QFileInfo(QDir(whole).filePath(QStringLiteral("scheme-01.png"))).size();
+    ASSERT_GT(size, 1000);
+
+    for (const qint64 limit : {size / 2, size - 5}) {
+        SCOPED_TRACE(limit);
+        const QString images = dir.filePath(QStringLiteral("images-%1").arg(limit));
+        const TRun result = Cli({QStringLiteral("render"), sol, QStringLiteral("--png"), images}, {{}, limit});
+        EXPECT_EQ(result.ExitCode, 1) << result.Context().toStdString();
+        EXPECT_TRUE(result.Err.contains(QDir(images).filePath(QStringLiteral("scheme-01.png")).toUtf8()))
+            << result.Context().toStdString();
+        for (const QString &name : QDir(images).entryList(QDir::Files)) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_FALSE(QImage(QDir(images).filePath(name)).isNull()) << "a cut-off image";
+        }
     }
 }
 
