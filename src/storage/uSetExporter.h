@@ -81,6 +81,11 @@ public:
     // "mm", "cm" or "m".
     QString GetUnit() const { return fUnit; }
     QString GetDecimalSeparator() const { return fDecimalSeparator; }
+    // The key "QuoteNames" of "General": whether the names of the set, the sheet, the elements and the
+    // edge bands come out as CSV fields that a spreadsheet reads as text (quoted, and kept from being
+    // taken for a formula). Off unless the definition asks, so that older definitions write what they
+    // always wrote.
+    bool GetQuoteNames() const { return fQuoteNames; }
 
     // The lines the export writes, each of which may hold line breaks of its own; aProblem as for
     // ExportSet.
@@ -99,6 +104,7 @@ private:
     QString fFieldSeparator;
     QString fUnit;
     QString fDecimalSeparator;
+    bool fQuoteNames = false;
     QString fDefaultFileName;
     QString fFileExtension;
     QString fExportSetFilter;
