@@ -1,5 +1,7 @@
 #include "cli/CliArguments.h"
 
+#include "cli/TextTable.h"
+
 #include <QTextStream>
 
 namespace kestrix::cli {
@@ -153,14 +155,14 @@ QString UsageText()
 int UsageError(const QString &aReason)
 {
     QTextStream err(stderr);
-    err << "kestrix-cli: " << aReason << " (see kestrix-cli --help)\n";
+    err << "kestrix-cli: " << TerminalText(aReason) << " (see kestrix-cli --help)\n";
     return 1;
 }
 
 int Failure(const QString &aReason)
 {
     QTextStream err(stderr);
-    err << "kestrix-cli: " << aReason << "\n";
+    err << "kestrix-cli: " << TerminalText(aReason) << "\n";
     return 1;
 }
 

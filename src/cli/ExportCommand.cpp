@@ -29,7 +29,7 @@ QString exportersFolder()
 QString listExporters(const TListOfSetsExporters &aExporters)
 {
     if (aExporters.Count() == 0)
-        return QStringLiteral("No exporters in %1.\n").arg(QDir::toNativeSeparators(exportersFolder()));
+        return QStringLiteral("No exporters in %1.\n").arg(TerminalText(QDir::toNativeSeparators(exportersFolder())));
     TTextTable table({{QStringLiteral("Exporter")}, {QStringLiteral("File")}, {QStringLiteral("Output")}});
     for (const ISetExporterPtr &exporter : aExporters.Exporters())
         table.AddRow({exporter->GetName(), QFileInfo(exporter->GetSourceIniFile()).fileName(),
@@ -81,8 +81,9 @@ int exportOrder(const TExportOptions &aOptions, const TListOfSetsExporters &aExp
     if (IsStandardOutput(aOptions.Out))
         return 0;
     QTextStream(stdout) << QStringLiteral("Exported \"%1\" of \"%2\" with \"%3\" to %4\n")
-                               .arg(aOptions.Order, aOptions.Sheet, exporter->GetName(),
-                                    QDir::toNativeSeparators(aOptions.Out));
+                               .arg(TerminalText(aOptions.Order), TerminalText(aOptions.Sheet),
+                                    TerminalText(exporter->GetName()),
+                                    TerminalText(QDir::toNativeSeparators(aOptions.Out)));
     return 0;
 }
 

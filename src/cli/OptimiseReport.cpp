@@ -157,8 +157,8 @@ QJsonDocument OptimiseJson(const TOptimiseResult &aResult)
 QString OptimiseSummary(const TOptimiseResult &aResult)
 {
     QString text = QStringLiteral("Order \"%1\" on sheet \"%2\" (%3 x %4 mm)\n")
-                       .arg(aResult.OrderName, aResult.SheetName, MillimetreText(aResult.SheetWidth),
-                            MillimetreText(aResult.SheetHeight));
+                       .arg(TerminalText(aResult.OrderName), TerminalText(aResult.SheetName),
+                            MillimetreText(aResult.SheetWidth), MillimetreText(aResult.SheetHeight));
     text += QStringLiteral("%1 passes in %2 s (%3 passes per second)\n\n")
                 .arg(aResult.Passes)
                 .arg(aResult.Seconds, 0, 'f', 2)
