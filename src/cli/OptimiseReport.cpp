@@ -100,7 +100,7 @@ QString bestTable(const TOptimiseResult &aResult)
                       {QStringLiteral("Schemes"), true},
                       {QStringLiteral("Sheets"), true},
                       {QStringLiteral("Materials"), true},
-                      {QStringLiteral("Waste %"), true},
+                      {QStringLiteral("Waste % excl. leftover"), true},
                       {QStringLiteral("Yield %"), true},
                       {QStringLiteral("Cut length (mm)"), true},
                       {QStringLiteral("Cuts"), true},
@@ -165,6 +165,10 @@ QString OptimiseSummary(const TOptimiseResult &aResult)
                 .arg(PassesPerSecond(aResult), 0, 'f', 1);
     text += bestTable(aResult);
     text += QStringLiteral("* the chosen criterion\n");
+    // The criterion's waste, which decides between results, leaves the rest of the last board out;
+    // the solution's statistics (show) count it, and the two differ by that rest.
+    text += QStringLiteral("leftover: the unused rest of the last board, which can go back into stock; show counts "
+                           "it as waste\n");
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,38 @@ TEST_F(CliSolutionFilesFixture, ASolutionFileReadsBackWithTheSameStatistics)
     const TRun text = Cli({QStringLiteral("show"), sol});
     ASSERT_EQ(text.ExitCode, 0) << text.Context().toStdString();
     EXPECT_TRUE(text.Out.contains("Scheme")) << text.Context().toStdString();
+}
+
+// The optimiser's waste leaves out the unused rest of the last board (it stays in stock); the
+// solution's waste is everything that is not a part. The texts say which is which, and the numbers
+// are the reports' own.
+TEST_F(CliSolutionFilesFixture, TheTwoWasteFiguresSayWhatTheyCount)
+{
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    const TRun json = optimise({QStringLiteral("--sol"), sol});
+    ASSERT_EQ(json.ExitCode, 0) << json.Context().toStdString();
+    const QJsonObject report = Json(json);
+    const double runWaste =
+        report.value(u"best").toObject().value(u"waste").toObject().value(u"waste_percent").toDouble();
+    const double solutionWaste = report.value(u"solution").toObject().value(u"waste_percent").toDouble();
+    ASSERT_LT(runWaste + 1.0, solutionWaste) << "the last board must have a rest for this test";
+
+    const QStringList run{QStringLiteral("optimise"), QStringLiteral("--parts"), parts,
+                          QStringLiteral("--sheet-size"), QStringLiteral("1400x800"), QStringLiteral("--trim"),
+                          QStringLiteral("10"), QStringLiteral("--seed"), QStringLiteral("3"),
+                          QStringLiteral("--passes"), QStringLiteral("50")};
+    const QString summary = QString::fromUtf8(Cli(run).Out);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Waste % excl. leftover"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("\nleftover: the unused rest of the last board")))
+        << summary.toStdString();
+    const QStringList rows = summary.split(u'\n').filter(QRegularExpression(QStringLiteral("^waste \\*")));
+    ASSERT_EQ(rows.size(), 1) << summary.toStdString();
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("  %1  ").arg(runWaste, 0, 'f', 2))) << summary.toStdString();
+
+    const QString shown = QString::fromUtf8(Cli({QStringLiteral("show"), sol}).Out);
+    EXPECT_TRUE(shown.contains(QStringLiteral("waste %1 % (all but the parts, leftover included)")
+                                   .arg(solutionWaste, 0, 'f', 2)))
+        << shown.toStdString();
 }
 
 TEST_F(CliSolutionFilesFixture, OneImagePerSchemeFromARunAndFromASolutionFile)
