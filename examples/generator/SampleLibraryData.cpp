@@ -173,8 +173,8 @@ const std::vector<TOrder> &LibrarySets()
 
 // Both write ";"-separated files with "," as decimal separator: a spreadsheet opens a ";"-separated
 // file straight away where the decimal comma is the custom (the shops this sample speaks of), and
-// there a number must have a comma to be a number. Names are quoted, since a name may hold the
-// separator. The escapes (\") keep the quotes, which the ini reader would strip off a whole value.
+// there a number must have a comma to be a number. Names come out as quoted CSV fields ("QuoteNames"),
+// since a name may hold the separator or a quote, or start like a formula.
 const std::vector<TExporterFile> &SetExporters()
 {
     static const std::vector<TExporterFile> exporters = {
@@ -191,14 +191,15 @@ const std::vector<TExporterFile> &SetExporters()
          "FieldSeparator=;\r\n"
          "DecimalSeparator=,\r\n"
          "Unit=mm\r\n"
+         "QuoteNames=1\r\n"
          "\r\n"
          "[Parts]\r\n"
          "header=No%SEPARATOR%Name%SEPARATOR%Length%SEPARATOR%Width%SEPARATOR%Count%SEPARATOR%Grain"
          "%SEPARATOR%Edge top%SEPARATOR%Edge bottom%SEPARATOR%Edge left%SEPARATOR%Edge right\r\n"
-         "foreach_element=%LINE_INDEX%%SEPARATOR%\\\"%Ele_Name%\\\"%SEPARATOR%%Ele_Width%%SEPARATOR%%Ele_Height%"
-         "%SEPARATOR%%Ele_Count%%SEPARATOR%%Ele_Structure%%SEPARATOR%\\\"%Ele_TopVeneerName%\\\""
-         "%SEPARATOR%\\\"%Ele_BottomVeneerName%\\\"%SEPARATOR%\\\"%Ele_LeftVeneerName%\\\""
-         "%SEPARATOR%\\\"%Ele_RightVeneerName%\\\"\r\n"},
+         "foreach_element=%LINE_INDEX%%SEPARATOR%%Ele_Name%%SEPARATOR%%Ele_Width%%SEPARATOR%%Ele_Height%"
+         "%SEPARATOR%%Ele_Count%%SEPARATOR%%Ele_Structure%%SEPARATOR%%Ele_TopVeneerName%"
+         "%SEPARATOR%%Ele_BottomVeneerName%%SEPARATOR%%Ele_LeftVeneerName%"
+         "%SEPARATOR%%Ele_RightVeneerName%\r\n"},
         {"Edge banding list.ini",
          "; The edge bands the order needs: one line per band with its thickness, the number of edges,\r\n"
          "; the length and the length with the allowance for trimming; then the totals. Millimetres.\r\n"
@@ -212,14 +213,15 @@ const std::vector<TExporterFile> &SetExporters()
          "FieldSeparator=;\r\n"
          "DecimalSeparator=,\r\n"
          "Unit=mm\r\n"
+         "QuoteNames=1\r\n"
          "\r\n"
          "[Title]\r\n"
-         "header=Edge banding list%SEPARATOR%\\\"%Set_Name%\\\"%SEPARATOR%\\\"%Sheet_Name%\\\"\r\n"
+         "header=Edge banding list%SEPARATOR%%Set_Name%%SEPARATOR%%Sheet_Name%\r\n"
          "footer=%EMPTY_LINE%\r\n"
          "\r\n"
          "[Bands]\r\n"
          "header=Edge band%SEPARATOR%Thickness%SEPARATOR%Edges%SEPARATOR%Length%SEPARATOR%Length with allowance\r\n"
-         "foreach_veneer=\\\"%Veneer_Name%\\\"%SEPARATOR%%Veneer_Width%%SEPARATOR%%Veneer_Count%%SEPARATOR%"
+         "foreach_veneer=%Veneer_Name%%SEPARATOR%%Veneer_Width%%SEPARATOR%%Veneer_Count%%SEPARATOR%"
          "%Veneer_Length%%SEPARATOR%%Veneer_LengthWithAdditing%\r\n"
          "footer=Total%SEPARATOR%%SEPARATOR%%VeneersCount%%SEPARATOR%%VeneersLength%%SEPARATOR%"
          "%VeneersLengthWidthAdd%\r\n"},

@@ -1,5 +1,7 @@
 #include "cli/CliArguments.h"
 
+#include "cli/TextTable.h"
+
 #include <QTextStream>
 
 namespace kestrix::cli {
@@ -107,16 +109,21 @@ QString UsageText()
         "  --round up|down|math  round sizes beyond the machine precision\n"
         "  --criterion waste|schemes|cut-length|cuts|packets|current  the chosen result (default waste)\n"
         "outputs:\n"
-        "  --json          one JSON object: {\"status\",\"message\",\"passes\",\"seconds\",\"passes_per_second\",\n"
-        "                  \"criterion\",\"best\":{\"waste\":{\"valid\",\"num\",\"schemes\",\"sheets\",\"materials\",\n"
-        "                  \"waste_percent\",\"yield_percent\",\"cut_length_mm\",\"cuts\",\"packets\",\"points\",\n"
-        "                  \"seed\"},\"schemes\",\"cut-length\",\"cuts\",\"packets\",\"current\"}}\n"
+        "  --json          one JSON object: {\"status\",\"message\",\"valid\",\"passes\",\"seconds\",\n"
+        "                  \"passes_per_second\",\"criterion\",\"best\":{\"waste\":{\"valid\",\"num\",\"schemes\",\n"
+        "                  \"sheets\",\"materials\",\"waste_percent\",\"yield_percent\",\"cut_length_mm\",\n"
+        "                  \"cuts\",\"packets\",\"points\",\"seed\"},\"schemes\",\"cut-length\",\"cuts\",\n"
+        "                  \"packets\",\"current\"},\"solution\"}; \"valid\": whether the chosen criterion\n"
+        "                  has a result\n"
         "  --sol FILE      the chosen result as an enciphered solution file, as the archive keeps it\n"
         "  --xml FILE      the chosen result as a plain solution document (XML)\n"
         "  --png DIR       one image per scheme of the chosen result: DIR/scheme-01.png, ...\n"
         "  --pdf FILE      not available in this build yet\n"
-        "Exit codes: 0 done, 1 bad arguments or files, 2 the optimiser refused the order (the reason\n"
-        "on standard error).\n"
+        "A FILE of \"-\" is standard output, which then carries that file alone. A file that is there\n"
+        "is replaced whole or not at all; a device or a pipe there is written into.\n"
+        "Exit codes: 0 done, 1 bad arguments or files, 2 the optimiser refused the order or found no\n"
+        "valid result for the chosen criterion (the reason on standard error, \"valid\":false and the\n"
+        "reason as \"message\" in the JSON).\n"
         "\n"
         "show: reads a solution file and reports its statistics: the totals and one line per scheme.\n"
         "  --library DIR   the library whose sheets the solution names (default: the settings' folders)\n"
@@ -133,7 +140,8 @@ QString UsageText()
         "  --exporter NAME the exporter of that name (or of that file name without \".ini\")\n"
         "  --sheet NAME    the library sheet whose material is NAME\n"
         "  --order NAME    the order NAME of that sheet\n"
-        "  --out FILE      the file to write (replaced when it exists)\n"
+        "  --out FILE      the file to write (replaced when it exists; \"-\" is standard output), as\n"
+        "                  optimise writes its files\n"
         "Exit code 1 also when the exporter wrote its error line instead of data (the line on\n"
         "standard error).\n"
         "\n"
@@ -147,14 +155,14 @@ QString UsageText()
 int UsageError(const QString &aReason)
 {
     QTextStream err(stderr);
-    err << "kestrix-cli: " << aReason << " (see kestrix-cli --help)\n";
+    err << "kestrix-cli: " << TerminalText(aReason) << " (see kestrix-cli --help)\n";
     return 1;
 }
 
 int Failure(const QString &aReason)
 {
     QTextStream err(stderr);
-    err << "kestrix-cli: " << aReason << "\n";
+    err << "kestrix-cli: " << TerminalText(aReason) << "\n";
     return 1;
 }
 

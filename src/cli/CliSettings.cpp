@@ -1,5 +1,6 @@
 #include "cli/CliSettings.h"
 
+#include "cli/TextTable.h"
 #include "model/uGlobalLists.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uListOfDescription.h"
@@ -40,7 +41,7 @@ void InstallMessageHandler()
         // A message box may hold several lines; here each message is one.
         QString text = aText;
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        err << aCaption << ": " << text << "\n";
+        err << TerminalText(aCaption) << ": " << TerminalText(text) << "\n";
     });
 }
 

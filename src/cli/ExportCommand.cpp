@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliSettings.h"
 #include "cli/OptimiseOrder.h"
+#include "cli/OutputFile.h"
 #include "cli/TextTable.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uSaveSetManager.h"
@@ -28,7 +29,7 @@ QString exportersFolder()
 QString listExporters(const TListOfSetsExporters &aExporters)
 {
     if (aExporters.Count() == 0)
-        return QStringLiteral("No exporters in %1.\n").arg(QDir::toNativeSeparators(exportersFolder()));
+        return QStringLiteral("No exporters in %1.\n").arg(TerminalText(QDir::toNativeSeparators(exportersFolder())));
     TTextTable table({{QStringLiteral("Exporter")}, {QStringLiteral("File")}, {QStringLiteral("Output")}});
     for (const ISetExporterPtr &exporter : aExporters.Exporters())
         table.AddRow({exporter->GetName(), QFileInfo(exporter->GetSourceIniFile()).fileName(),
@@ -70,14 +71,19 @@ int exportOrder(const TExportOptions &aOptions, const TListOfSetsExporters &aExp
     if (!FindLibraryOrder(find, target, error))
         return Failure(error);
     QString problem;
-    if (!exporter->ExportSet(aOptions.Out, target.Order, target.Sheet, &error, &problem))
-        return Failure(QStringLiteral("cannot write \"%1\": %2").arg(aOptions.Out, error));
+    const QByteArray bytes = exporter->ExportBytes(target.Order, target.Sheet, &problem);
+    if (!WriteCliOutput(aOptions.Out, bytes, QStringLiteral("the export"), error))
+        return Failure(error);
     // The file holds the problem, as the program writes it; a script must not take it for an export.
     if (!problem.isEmpty())
         return Failure(QStringLiteral("the exporter \"%1\" wrote no data: %2").arg(exporter->GetName(), problem));
+    // Standard output carries the export alone.
+    if (IsStandardOutput(aOptions.Out))
+        return 0;
     QTextStream(stdout) << QStringLiteral("Exported \"%1\" of \"%2\" with \"%3\" to %4\n")
-                               .arg(aOptions.Order, aOptions.Sheet, exporter->GetName(),
-                                    QDir::toNativeSeparators(aOptions.Out));
+                               .arg(TerminalText(aOptions.Order), TerminalText(aOptions.Sheet),
+                                    TerminalText(exporter->GetName()),
+                                    TerminalText(QDir::toNativeSeparators(aOptions.Out)));
     return 0;
 }
 

@@ -140,7 +140,7 @@ QString ordersOf(const TSheetSummary &aSheet)
                       {QStringLiteral("Cut")}});
     for (const TOrderSummary &order : aSheet.Orders)
         table.AddRow({order.Name, QString::number(order.Elements), QString::number(order.Pieces), yesNo(order.Used)});
-    return QStringLiteral("\nOrders of %1:\n").arg(aSheet.Name) + table.Text(2);
+    return QStringLiteral("\nOrders of %1:\n").arg(TerminalText(aSheet.Name)) + table.Text(2);
 }
 
 } // namespace

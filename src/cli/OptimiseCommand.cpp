@@ -152,8 +152,12 @@ ICutSolutionPtr runEngine(const TOptimiseOptions &aOptions, const ICutTaskPtr &a
     aResult.Best = engine.BestTable();
     readSeeds(*aTask, aResult);
     // The chosen candidate rebuilt as cut trees, its cuts in the normalised order the program shows.
-    if (aResult.Status != 0 || !engine.Best(aOptions.Criterion).Valid)
+    if (aResult.Status != 0)
         return {};
+    if (!engine.Best(aOptions.Criterion).Valid) {
+        aResult.Message = NoValidResultMessage(engine, aOptions.Criterion);
+        return {};
+    }
     ICutSolutionPtr solution = engine.BuildResult(aOptions.Criterion, true);
     aResult.Solution = SolutionToJson(solution.get());
     return solution;
@@ -169,16 +173,16 @@ bool wantsFiles(const TSolutionOutputs &aOutputs)
     return !aOutputs.SolFile.isEmpty() || !aOutputs.XmlFile.isEmpty() || !aOutputs.PngDir.isEmpty();
 }
 
-// The files of the chosen result; a run that ended without one has nothing to write, which the status
-// (or, when the run itself went well, this) reports.
+// The files of the chosen result; a run that ended without one has nothing to write, which the report
+// says.
 bool writeOutputs(const TOptimiseOptions &aOptions, const ICutSolutionPtr &aSolution, const TOptimiseResult &aResult,
                   QString &aError)
 {
     const TSolutionOutputs outputs = outputsOf(aOptions);
-    if (!wantsFiles(outputs) || aResult.Status != 0)
+    if (!wantsFiles(outputs) || !HasValidResult(aResult))
         return true;
     if (!aSolution) {
-        aError = QStringLiteral("the run found no valid result for the criterion \"%1\", so there is nothing to write")
+        aError = QStringLiteral("the result for the criterion \"%1\" could not be rebuilt, so there is nothing to write")
                      .arg(CriterionName(aOptions.Criterion));
         return false;
     }
@@ -206,13 +210,16 @@ int report(const TOptimiseOptions &aOptions, const TOptimiseResult &aResult)
     QTextStream out(stdout);
     if (aOptions.Json)
         out << OptimiseJson(aResult).toJson(QJsonDocument::Compact) << "\n";
-    else if (aResult.Status == 0)
+    else if (HasValidResult(aResult) && !aOptions.FileToStandardOutput())
         out << OptimiseSummary(aResult);
     out.flush();
-    if (aResult.Status == 0)
+    if (aResult.Status == 0 && HasValidResult(aResult))
         return 0;
     QTextStream err(stderr);
-    err << "kestrix-cli: " << aResult.Message << " (status " << aResult.Status << ")\n";
+    err << "kestrix-cli: " << aResult.Message;
+    if (aResult.Status != 0)
+        err << " (status " << aResult.Status << ")";
+    err << "\n";
     return kExitEngineStatus;
 }
 
@@ -249,7 +256,8 @@ int RunOptimiseCommand(const TOptimiseOptions &aOptions)
     }
     if (!writeOutputs(aOptions, solution, result, error))
         return Failure(error);
-    result.Message = result.Status == 0 ? QString() : statusMessage(result.Status);
+    if (result.Status != 0)
+        result.Message = statusMessage(result.Status);
     return report(aOptions, result);
 }
 

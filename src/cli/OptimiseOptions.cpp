@@ -1,6 +1,7 @@
 #include "cli/OptimiseOptions.h"
 
 #include "cli/CliArguments.h"
+#include "cli/OutputFile.h"
 #include "cli/PartsCsv.h"
 
 #include <QLocale>
@@ -345,7 +346,29 @@ bool checkCombination(const TOptimiseOptions &aOptions, const TGiven &aGiven, QS
     return true;
 }
 
+// Two outputs sent into standard output could not be told apart again.
+bool checkStandardOutput(const TOptimiseOptions &aOptions, QString &aError)
+{
+    QStringList sending;
+    if (aOptions.Json)
+        sending << QStringLiteral("--json");
+    if (IsStandardOutput(aOptions.SolFile))
+        sending << QStringLiteral("--sol");
+    if (IsStandardOutput(aOptions.XmlFile))
+        sending << QStringLiteral("--xml");
+    if (sending.size() < 2)
+        return true;
+    aError =
+        QStringLiteral("%1 and %2 both write to standard output: give one of them a file").arg(sending[0], sending[1]);
+    return false;
+}
+
 } // namespace
+
+bool TOptimiseOptions::FileToStandardOutput() const
+{
+    return IsStandardOutput(SolFile) || IsStandardOutput(XmlFile);
+}
 
 QString CriterionName(int aCriterion)
 {
@@ -361,7 +384,7 @@ bool ParseOptimiseOptions(const QStringList &aArguments, TOptimiseOptions &aOpti
     while (i < aArguments.size())
         if (!takeOption(aArguments, i, aOptions, given, aError))
             return false;
-    return checkCombination(aOptions, given, aError);
+    return checkCombination(aOptions, given, aError) && checkStandardOutput(aOptions, aError);
 }
 
 } // namespace kestrix::cli

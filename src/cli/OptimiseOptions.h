@@ -61,6 +61,8 @@ struct TOptimiseOptions
     QString PngDir;
 
     bool IsAdHoc() const { return !PartsFile.isEmpty(); }
+    // Whether --sol or --xml sends its file to standard output, which then carries nothing else.
+    bool FileToStandardOutput() const;
 };
 
 // The names of the criteria on the command line and in the JSON, in TBestCriteria order.

@@ -2,6 +2,7 @@
 // What `kestrix-cli optimise` reports of a run: the status, how many passes ran in what time, and the
 // best result of each criterion with the seed stored for it, as one JSON object or as a short text.
 
+#include "engine/Engine.h"
 #include "engine/uBestScheme.h"
 
 #include <QJsonDocument>
@@ -16,7 +17,8 @@ namespace kestrix::cli {
 struct TOptimiseResult
 {
     int Status = 0;
-    QString Message; // the status's text; empty for 0
+    // The status's text, or why a run the optimiser took found no valid result; empty when it found one.
+    QString Message;
     int Passes = 0;
     double Seconds = 0;
     int Criterion = 0; // the chosen criterion, a TBestCriteria ordinal
@@ -34,8 +36,15 @@ struct TOptimiseResult
 
 double PassesPerSecond(const TOptimiseResult &aResult);
 
-// {"status","message","passes","seconds","passes_per_second","criterion","best":{"waste":{..},..},
-//  "solution":{..}}
+// Whether the chosen criterion has a valid result.
+bool HasValidResult(const TOptimiseResult &aResult);
+
+// Why the run of aEngine, which took the task, found no valid result for aCriterion, from what limits
+// the task: the stock of boards, and the saw's limits.
+QString NoValidResultMessage(const TEngine &aEngine, int aCriterion);
+
+// {"status","message","valid","passes","seconds","passes_per_second","criterion",
+//  "best":{"waste":{..},..},"solution":{..}}
 QJsonDocument OptimiseJson(const TOptimiseResult &aResult);
 
 // A few lines for the terminal: the order and sheet, the passes, and a table of the best results with

@@ -117,9 +117,12 @@ QString millimetres(const QJsonValue &aValue)
 QString showText(const QJsonObject &aJson)
 {
     const QJsonObject solution = aJson.value(u"solution").toObject();
-    QString text = QStringLiteral("Order \"%1\" on sheet \"%2\"\n")
-                       .arg(aJson.value(u"order").toString(), aJson.value(u"sheet").toString());
-    text += QStringLiteral("%1 sheets and off-cuts of %2 materials, waste %3 %, %4 cuts, cut length %5 m\n\n")
+    QString text =
+        QStringLiteral("Order \"%1\" on sheet \"%2\"\n")
+            .arg(TerminalText(aJson.value(u"order").toString()), TerminalText(aJson.value(u"sheet").toString()));
+    // The solution's waste is all but the parts; optimise shows the criterion's, without the leftover.
+    text += QStringLiteral("%1 sheets and off-cuts of %2 materials, waste %3 % (all but the parts, leftover "
+                           "included), %4 cuts, cut length %5 m\n\n")
                 .arg(solution.value(u"sheets").toInt())
                 .arg(solution.value(u"materials").toInt())
                 .arg(number(solution.value(u"waste_percent"), 2))

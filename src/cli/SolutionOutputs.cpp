@@ -1,13 +1,14 @@
 #include "cli/SolutionOutputs.h"
 
+#include "cli/OutputFile.h"
 #include "drawing/uSchemeImage.h"
 #include "settings/uGlobalSettings.h"
 #include "solution/uCutSolution.h"
 #include "storage/uSolutionFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -28,25 +29,24 @@ QSize schemeImageSize(const ICutSolution &aSolution)
     return {int(kSchemeImageSide * width / height), kSchemeImageSide + kBands};
 }
 
+// Encoded whole in memory first, then written as every output is. Encoded straight into a buffered
+// file, the last bytes go out only when the file is closed, and a disk that cannot take them leaves a
+// cut-off image that is reported as written.
 bool writeImage(const QImage &aImage, const QString &aPath, QString &aError)
 {
-    // Written through a temporary file so that a failed write leaves an older image whole.
-    QSaveFile file(aPath);
-    if (file.open(QIODevice::WriteOnly) && aImage.save(&file, "PNG") && file.commit())
-        return true;
-    aError = QStringLiteral("cannot write the image \"%1\"").arg(QDir::toNativeSeparators(aPath));
-    return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !aImage.save(&buffer, "PNG")) {
+        aError = QStringLiteral("cannot make the image %1").arg(QDir::toNativeSeparators(aPath));
+        return false;
+    }
+    return WriteCliOutput(aPath, png, QStringLiteral("the image"), aError);
 }
 
 bool writeSolutionFile(const ICutSolution &aSolution, const QString &aPath, bool aEncipher, QString &aError)
 {
-    QString reason;
-    if (WriteSolutionFile(aSolution, aPath, aEncipher, SolutionFilePassword(), &reason))
-        return true;
-    aError = QStringLiteral("cannot write the solution file \"%1\"").arg(QDir::toNativeSeparators(aPath));
-    if (!reason.isEmpty())
-        aError += QStringLiteral(": ") + reason;
-    return false;
+    const QString what = aEncipher ? QStringLiteral("the solution file") : QStringLiteral("the solution document");
+    return WriteCliOutput(aPath, SolutionFileBytes(aSolution, aEncipher, SolutionFilePassword()), what, aError);
 }
 
 } // namespace

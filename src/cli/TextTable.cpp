@@ -4,6 +4,27 @@
 
 namespace kestrix::cli {
 
+QString TerminalText(const QString &aText, bool aKeepLineBreaks)
+{
+    QString text;
+    text.reserve(aText.size());
+    for (const QChar c : aText) {
+        if (c.category() != QChar::Other_Control || (aKeepLineBreaks && c == u'\n'))
+            text += c;
+        else
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+
+void TTextTable::AddRow(const QStringList &aCells)
+{
+    QStringList cells;
+    for (const QString &cell : aCells)
+        cells << TerminalText(cell);
+    fRows.push_back(cells);
+}
+
 QString TTextTable::Text(int aIndent) const
 {
     std::vector<qsizetype> widths;

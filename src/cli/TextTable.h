@@ -9,6 +9,11 @@
 
 namespace kestrix::cli {
 
+// aText as the terminal may show it: a control character (an escape sequence in a name would clear the
+// screen, rename the window or hide what follows) becomes "\xNN"; the line break stays when
+// aKeepLineBreaks is set.
+QString TerminalText(const QString &aText, bool aKeepLineBreaks = false);
+
 struct TTextColumn
 {
     QString Header;
@@ -20,8 +25,8 @@ class TTextTable
 public:
     explicit TTextTable(std::vector<TTextColumn> aColumns) : fColumns(std::move(aColumns)) {}
 
-    // Missing cells are empty, cells beyond the columns are dropped.
-    void AddRow(const QStringList &aCells) { fRows.push_back(aCells); }
+    // Missing cells are empty, cells beyond the columns are dropped; a cell is shown as TerminalText.
+    void AddRow(const QStringList &aCells);
     // Every line starts with aIndent spaces and ends with a line break; trailing blanks are dropped.
     QString Text(int aIndent = 0) const;
 

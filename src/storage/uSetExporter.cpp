@@ -133,7 +133,21 @@ QString fileNameSafe(QString aText)
     return aText;
 }
 
-// Fills the macros of one export: numbers in the exporter's unit with its decimal separator.
+// A name as one CSV field that a spreadsheet reads as text: in double quotes with the quotes inside
+// doubled, so that a separator or a line break in it stays inside the field; a name that a
+// spreadsheet would run as a formula (one starting with "=", "+", "-", "@", a tab or a carriage
+// return) gets an apostrophe in front.
+QString csvTextField(QString aName)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!aName.isEmpty() && formulaStarts.contains(aName.front()))
+        aName.prepend(u'\'');
+    aName.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + aName + u'"';
+}
+
+// Fills the macros of one export: numbers in the exporter's unit with its decimal separator, names as
+// they stand or as CSV fields.
 class TExportMacros
 {
 public:
@@ -141,7 +155,8 @@ public:
                   const std::vector<ICutElementPtr> &aElements, const TSearchVeneersInList &aVeneers,
                   const QDateTime &aNow)
         : fUnit(unitOf(aExporter.GetUnit())), fDecimalSeparator(aExporter.GetDecimalSeparator()),
-          fCalc(GetDimensionCalc()), fVeneers(aVeneers), fVeneerList(GlobalVeneerList()),
+          fQuoteNames(aExporter.GetQuoteNames()), fCalc(GetDimensionCalc()), fVeneers(aVeneers),
+          fVeneerList(GlobalVeneerList()),
           fPrecision(GetGlobalSettings()->GetEngineSettings()->GetDecimalPlacesPrecisonMachine())
     {
         fillGeneral(aExporter, aSet, aSheet, aNow);
@@ -165,10 +180,12 @@ private:
     QString length(std::int64_t aValue) const { return number(fCalc->LengthTextInUnit64(fUnit, aValue)); }
     QString area(double aValue) const { return number(fCalc->AreaTextInUnit(fUnit, aValue)); }
     QString number(QString aText) const { return aText.replace(fCalc->DecimalSeparator(), fDecimalSeparator); }
+    QString name(const QString &aName) const { return fQuoteNames ? csvTextField(aName) : aName; }
     void edge(TMacros &aMacros, const QString &aSide, const QUuid &aID) const;
 
     TDimensionUnit fUnit;
     QString fDecimalSeparator;
+    bool fQuoteNames;
     IDimensionCalcPtr fCalc;
     const TSearchVeneersInList &fVeneers;
     IListOfVeneerPtr fVeneerList;
@@ -186,10 +203,10 @@ void TExportMacros::fillGeneral(const TSetExporter &aExporter, const IListOfElem
     fGeneral.insert(QStringLiteral("Unit"), aExporter.GetUnit());
     fGeneral.insert(QStringLiteral("NowTime"), QLocale().toString(aNow.time(), QLocale::ShortFormat));
     fGeneral.insert(QStringLiteral("NowDate"), QLocale().toString(aNow.date(), QLocale::ShortFormat));
-    fGeneral.insert(QStringLiteral("Set_Name"), aSet ? aSet->GetName() : QString());
+    fGeneral.insert(QStringLiteral("Set_Name"), name(aSet ? aSet->GetName() : QString()));
     fGeneral.insert(QStringLiteral("Set_EleCount"), QString::number(aSet ? aSet->Count() : 0));
     if (const ICutMaterialPtr material = aSheet ? aSheet->GetMaterial() : nullptr) {
-        fGeneral.insert(QStringLiteral("Sheet_Name"), material->GetName());
+        fGeneral.insert(QStringLiteral("Sheet_Name"), name(material->GetName()));
         fGeneral.insert(QStringLiteral("Sheet_Width"), length(material->GetWidth()));
         fGeneral.insert(QStringLiteral("Sheet_Height"), length(material->GetHeight()));
     }
@@ -227,25 +244,25 @@ void TExportMacros::fillTotals(const std::vector<ICutElementPtr> &aElements)
 void TExportMacros::edge(TMacros &aMacros, const QString &aSide, const QUuid &aID) const
 {
     const int index = fVeneerList ? fVeneerList->IndexOfVeneerID(aID) : -1;
-    QString name;
+    QString veneerName;
     if (index >= 0) {
-        name = fVeneerList->GetVeneerIdx(index)->GetName();
+        veneerName = fVeneerList->GetVeneerIdx(index)->GetName();
     } else {
         const auto &missing = fVeneers.Missing();
         const auto found = std::find_if(missing.begin(), missing.end(),
                                         [&](const TVeneerReportItem &aItem) { return aItem.ID == aID; });
         if (found != missing.end())
-            name = found->Name;
+            veneerName = found->Name;
     }
     const QString presence = index < 0 ? QStringLiteral("-1") : index == 0 ? QStringLiteral("0") : QStringLiteral("1");
-    aMacros.insert(QStringLiteral("Ele_%1VeneerName").arg(aSide), name);
+    aMacros.insert(QStringLiteral("Ele_%1VeneerName").arg(aSide), name(veneerName));
     aMacros.insert(QStringLiteral("Ele_%1VeneerPresence").arg(aSide), presence);
 }
 
 TMacros TExportMacros::Element(const ICutElement &aElement, int aLineIndex) const
 {
     TMacros macros = General(aLineIndex);
-    macros.insert(QStringLiteral("Ele_Name"), aElement.GetName());
+    macros.insert(QStringLiteral("Ele_Name"), name(aElement.GetName()));
     macros.insert(QStringLiteral("Ele_Count"), QString::number(aElement.GetCount()));
     macros.insert(QStringLiteral("Ele_Width"), length(aElement.GetWidth()));
     macros.insert(QStringLiteral("Ele_Height"), length(aElement.GetHeight()));
@@ -297,7 +314,7 @@ TMacros TExportMacros::Veneer(const TVeneerReportItem &aVeneer, int aLineIndex) 
 {
     TMacros macros = General(aLineIndex);
     macros.insert(QStringLiteral("Veneer_GUID"), guidText(aVeneer.ID));
-    macros.insert(QStringLiteral("Veneer_Name"), aVeneer.Name);
+    macros.insert(QStringLiteral("Veneer_Name"), name(aVeneer.Name));
     macros.insert(QStringLiteral("Veneer_Width"), length(aVeneer.Width));
     macros.insert(QStringLiteral("Veneer_RepAdditing"), length(aVeneer.RepAdd));
     macros.insert(QStringLiteral("Veneer_Count"), QString::number(aVeneer.Count));
@@ -371,6 +388,7 @@ void TSetExporter::readGeneral()
     if (fDecimalSeparator.isEmpty())
         fDecimalSeparator = systemSeparator;
     fFieldSeparator = read("FieldSeparator", QStringLiteral(";"));
+    fQuoteNames = read("QuoteNames", QStringLiteral("0")).toInt() != 0;
     fUnit = read("Unit", QStringLiteral("mm"));
     if (fUnit != u"mm" && fUnit != u"cm" && fUnit != u"m")
         fUnit = QStringLiteral("mm");
@@ -434,13 +452,19 @@ QStringList TSetExporter::ExportLines(const IListOfElementsPtr &aSet, const ISto
     return lines;
 }
 
-bool TSetExporter::ExportSet(const QString &aOutputPath, const IListOfElementsPtr &aSet,
-                             const IStorageSheetPtr &aSheet, QString *aError, QString *aProblem) const
+QByteArray TSetExporter::ExportBytes(const IListOfElementsPtr &aSet, const IStorageSheetPtr &aSheet,
+                                     QString *aProblem) const
 {
     QString text;
     for (const QString &line : ExportLines(aSet, aSheet, aProblem))
         text += line + kCrLf;
-    return WriteFileAtomically(aOutputPath, ToAnsi(text), aError);
+    return ToAnsi(text);
+}
+
+bool TSetExporter::ExportSet(const QString &aOutputPath, const IListOfElementsPtr &aSet,
+                             const IStorageSheetPtr &aSheet, QString *aError, QString *aProblem) const
+{
+    return WriteOutputFile(aOutputPath, ExportBytes(aSet, aSheet, aProblem), aError);
 }
 
 // ---- TListOfSetsExporters ----------------------------------------------------------------------------

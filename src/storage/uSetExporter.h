@@ -23,12 +23,15 @@ class ISetExporter : public virtual IInterface
 {
 public:
     // Writes the export of aSet (lying on aSheet, which may be null) to aOutputPath in the ANSI code
-    // page with CR LF line ends; a failed write leaves an older file untouched. A problem of the
-    // definition (no file, no format block, nothing to write) becomes the line of the file and, when
-    // aProblem is given, is handed back there too (empty when there was none). False, with aError set,
-    // only when the file could not be written.
+    // page with CR LF line ends; a failed write leaves an older file untouched, and a device or pipe
+    // there is written into (WriteOutputFile). A problem of the definition (no file, no format block,
+    // nothing to write) becomes the line of the file and, when aProblem is given, is handed back there
+    // too (empty when there was none). False, with aError set, only when the file could not be written.
     virtual bool ExportSet(const QString &aOutputPath, const IListOfElementsPtr &aSet, const IStorageSheetPtr &aSheet,
                            QString *aError = nullptr, QString *aProblem = nullptr) const = 0;
+    // The bytes ExportSet writes; aProblem as there.
+    virtual QByteArray ExportBytes(const IListOfElementsPtr &aSet, const IStorageSheetPtr &aSheet,
+                                   QString *aProblem = nullptr) const = 0;
     virtual QString GetSourceIniFile() const = 0;
     // Takes another definition file and reads its "General" section.
     virtual void SetSourceIniFile(const QString &aPath) = 0;
@@ -61,6 +64,8 @@ public:
 
     bool ExportSet(const QString &aOutputPath, const IListOfElementsPtr &aSet, const IStorageSheetPtr &aSheet,
                    QString *aError = nullptr, QString *aProblem = nullptr) const override;
+    QByteArray ExportBytes(const IListOfElementsPtr &aSet, const IStorageSheetPtr &aSheet,
+                           QString *aProblem = nullptr) const override;
     QString GetSourceIniFile() const override { return fSourceIniFile; }
     void SetSourceIniFile(const QString &aPath) override;
     QString GetName() const override { return fName; }
@@ -76,6 +81,11 @@ public:
     // "mm", "cm" or "m".
     QString GetUnit() const { return fUnit; }
     QString GetDecimalSeparator() const { return fDecimalSeparator; }
+    // The key "QuoteNames" of "General": whether the names of the set, the sheet, the elements and the
+    // edge bands come out as CSV fields that a spreadsheet reads as text (quoted, and kept from being
+    // taken for a formula). Off unless the definition asks, so that older definitions write what they
+    // always wrote.
+    bool GetQuoteNames() const { return fQuoteNames; }
 
     // The lines the export writes, each of which may hold line breaks of its own; aProblem as for
     // ExportSet.
@@ -94,6 +104,7 @@ private:
     QString fFieldSeparator;
     QString fUnit;
     QString fDecimalSeparator;
+    bool fQuoteNames = false;
     QString fDefaultFileName;
     QString fFileExtension;
     QString fExportSetFilter;

@@ -23,11 +23,16 @@ QByteArray SolutionFilePassword()
     return EncodeIn(settings->GetAnsiCodePage(), settings->GetSolutionFilePassword());
 }
 
+QByteArray SolutionFileBytes(const ICutSolution &aSolution, bool aEncipher, const QByteArray &aPassword)
+{
+    const QByteArray text = WriteSolutionXml(aSolution);
+    return aEncipher ? EncipherSolutionText(text, aPassword) : text;
+}
+
 bool WriteSolutionFile(const ICutSolution &aSolution, const QString &aPath, bool aEncipher,
                        const QByteArray &aPassword, QString *aError)
 {
-    const QByteArray text = WriteSolutionXml(aSolution);
-    return WriteFileAtomically(aPath, aEncipher ? EncipherSolutionText(text, aPassword) : text, aError);
+    return WriteFileAtomically(aPath, SolutionFileBytes(aSolution, aEncipher, aPassword), aError);
 }
 
 ICutSolutionPtr ReadSolutionFile(const QString &aPath, const QByteArray &aPassword, bool aEnciphered)

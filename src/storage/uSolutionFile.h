@@ -14,6 +14,9 @@ namespace kestrix {
 // bytes of the ANSI code page.
 QByteArray SolutionFilePassword();
 
+// The bytes of a solution file: the solution document, enciphered when aEncipher.
+QByteArray SolutionFileBytes(const ICutSolution &aSolution, bool aEncipher, const QByteArray &aPassword);
+
 // Writes the solution document into aPath (enciphered when aEncipher) through the atomic writer; false
 // with aError set when the file cannot be written (the old file is then untouched).
 bool WriteSolutionFile(const ICutSolution &aSolution, const QString &aPath, bool aEncipher,

@@ -212,3 +212,35 @@ TEST_F(CliExportFixture, BadArgumentsExitWithOneLineOfReasonAndWriteNothing)
         EXPECT_FALSE(QFile::exists(out));
     }
 }
+
+// "-" is standard output, with the export alone on it; a device in the output's place is written into
+// and stays, and a full one fails the export with the file and the reason.
+TEST_F(CliExportFixture, TheExportGoesToStandardOutputOrIntoADevice)
+{
+    const QByteArray expected = "Kitchen on Oak 18\r\n"
+                                "Door;600;396;2;ABS 2;<no veneer>\r\n"
+                                "Shelf;800;300;3;<no veneer>;Oak 0.6\r\n";
+    const auto exportTo = [&](const QString &aOut) {
+        return exportWith({QStringLiteral("--library"), library, QStringLiteral("--exporter"), QStringLiteral("Parts"),
+                           QStringLiteral("--sheet"), QStringLiteral("Oak 18"), QStringLiteral("--order"),
+                           QStringLiteral("Kitchen"), QStringLiteral("--out"), aOut});
+    };
+    const TRun toOutput = exportTo(QStringLiteral("-"));
+    ASSERT_EQ(toOutput.ExitCode, 0) << toOutput.Context().toStdString();
+    EXPECT_EQ(toOutput.Out, expected);
+    EXPECT_TRUE(toOutput.Err.isEmpty()) << toOutput.Context().toStdString();
+
+    const QString null = dir.filePath(QStringLiteral("null"));
+    const QString full = dir.filePath(QStringLiteral("full"));
+    if (!kestrix::test::MakeDeviceNode(null, 1, 3) || !kestrix::test::MakeDeviceNode(full, 1, 7))
+        GTEST_SKIP() << "this process may not make device nodes";
+    const TRun toNull = exportTo(null);
+    EXPECT_EQ(toNull.ExitCode, 0) << toNull.Context().toStdString();
+    const TRun toFull = exportTo(full);
+    EXPECT_EQ(toFull.ExitCode, 1);
+    EXPECT_TRUE(toFull.Err.contains(QByteArray(QDir::toNativeSeparators(full).toUtf8() + ": disk full")))
+        << toFull.Context().toStdString();
+    EXPECT_TRUE(toFull.Out.isEmpty()) << toFull.Context().toStdString();
+    EXPECT_TRUE(kestrix::test::IsCharacterDevice(null));
+    EXPECT_TRUE(kestrix::test::IsCharacterDevice(full));
+}

@@ -103,6 +103,7 @@ TEST_F(CliOptimiseFixture, TheSameSeedAndPassesGiveTheSameReport)
     EXPECT_EQ(withoutTiming(report), withoutTiming(json(second)));
     EXPECT_EQ(report.value(QStringLiteral("status")).toInt(-1), 0);
     EXPECT_EQ(report.value(QStringLiteral("message")).toString(QStringLiteral("?")), QString());
+    EXPECT_TRUE(report.value(QStringLiteral("valid")).toBool(false));
     EXPECT_EQ(report.value(QStringLiteral("passes")).toInt(), 300);
     EXPECT_EQ(report.value(QStringLiteral("criterion")).toString(), QStringLiteral("waste"));
     EXPECT_TRUE(report.value(QStringLiteral("seconds")).isDouble());
@@ -338,6 +339,56 @@ TEST_F(CliOptimiseFixture, WithoutJsonARefusalPrintsOnlyTheMessage)
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_TRUE(result.Out.isEmpty()) << result.Context().toStdString();
     EXPECT_EQ(result.Err, QByteArray("kestrix-cli: It is no elements in set to cut. (status 2)\n"));
+}
+
+// A task the optimiser takes but cannot finish: the run says why and exits with 2, as a refusal does,
+// the report says the result is not valid, and no file is written.
+TEST_F(CliOptimiseFixture, ARunWithoutAValidResultSaysWhyAndExitsWithTwo)
+{
+    const QString tooFew = "the stock (1 board) is too small for every part";
+    const QString ripLimit = "the saw's limits (max rip 100 mm) leave parts that cannot be cut";
+    const struct
+    {
+        const char *Name;
+        QByteArray Parts;
+        QStringList More;
+        QString Message;
+    } cases[] = {
+        {"too few boards", "h\nBig,1500,1500,2\n", {QStringLiteral("--stock"), QStringLiteral("1")}, tooFew},
+        {"rip narrower than every part",
+         "h\nPanel,500,400,2\n",
+         {QStringLiteral("--max-rip"), QStringLiteral("100")},
+         ripLimit},
+        {"both",
+         "h\nBig,1500,1500,2\n",
+         {QStringLiteral("--stock"), QStringLiteral("1"), QStringLiteral("--max-rip"), QStringLiteral("100")},
+         tooFew + QStringLiteral(", or ") + ripLimit},
+    };
+    const QString sol = dir.filePath(QStringLiteral("none.sol"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString parts = writeParts(c.Parts);
+        const QString message = QStringLiteral("no valid result: ") + c.Message;
+        const QStringList run = c.More
+                                + QStringList{QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--passes"),
+                                              QStringLiteral("20")};
+        const TRun result =
+            optimiseParts(parts, QStringLiteral("2800x2070"), run + QStringList{QStringLiteral("--sol"), sol});
+        EXPECT_EQ(result.ExitCode, 2) << result.Context().toStdString();
+        const QJsonObject report = json(result);
+        EXPECT_EQ(report.value(QStringLiteral("status")).toInt(-1), 0);
+        EXPECT_FALSE(report.value(QStringLiteral("valid")).toBool(true));
+        EXPECT_EQ(report.value(QStringLiteral("message")).toString(), message);
+        EXPECT_EQ(QString::fromUtf8(result.Err), QStringLiteral("kestrix-cli: ") + message + u'\n');
+        EXPECT_FALSE(QFile::exists(sol));
+
+        const TRun text = optimise(
+            QStringList{QStringLiteral("--parts"), parts, QStringLiteral("--sheet-size"), QStringLiteral("2800x2070")}
+            + run);
+        EXPECT_EQ(text.ExitCode, 2);
+        EXPECT_TRUE(text.Out.isEmpty()) << text.Context().toStdString();
+        EXPECT_EQ(text.Err, result.Err);
+    }
 }
 
 // ---- Bad files and arguments ----------------------------------------------------------------------------

@@ -4,10 +4,12 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,6 +107,38 @@ TEST_F(CliSolutionFilesFixture, ASolutionFileReadsBackWithTheSameStatistics)
     EXPECT_TRUE(text.Out.contains("Scheme")) << text.Context().toStdString();
 }
 
+// The optimiser's waste leaves out the unused rest of the last board (it stays in stock); the
+// solution's waste is everything that is not a part. The texts say which is which, and the numbers
+// are the reports' own.
+TEST_F(CliSolutionFilesFixture, TheTwoWasteFiguresSayWhatTheyCount)
+{
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    const TRun json = optimise({QStringLiteral("--sol"), sol});
+    ASSERT_EQ(json.ExitCode, 0) << json.Context().toStdString();
+    const QJsonObject report = Json(json);
+    const double runWaste =
+        report.value(u"best").toObject().value(u"waste").toObject().value(u"waste_percent").toDouble();
+    const double solutionWaste = report.value(u"solution").toObject().value(u"waste_percent").toDouble();
+    ASSERT_LT(runWaste + 1.0, solutionWaste) << "the last board must have a rest for this test";
+
+    const QStringList run{QStringLiteral("optimise"), QStringLiteral("--parts"), parts,
+                          QStringLiteral("--sheet-size"), QStringLiteral("1400x800"), QStringLiteral("--trim"),
+                          QStringLiteral("10"), QStringLiteral("--seed"), QStringLiteral("3"),
+                          QStringLiteral("--passes"), QStringLiteral("50")};
+    const QString summary = QString::fromUtf8(Cli(run).Out);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Waste % excl. leftover"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("\nleftover: the unused rest of the last board")))
+        << summary.toStdString();
+    const QStringList rows = summary.split(u'\n').filter(QRegularExpression(QStringLiteral("^waste \\*")));
+    ASSERT_EQ(rows.size(), 1) << summary.toStdString();
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("  %1  ").arg(runWaste, 0, 'f', 2))) << summary.toStdString();
+
+    const QString shown = QString::fromUtf8(Cli({QStringLiteral("show"), sol}).Out);
+    EXPECT_TRUE(shown.contains(QStringLiteral("waste %1 % (all but the parts, leftover included)")
+                                   .arg(solutionWaste, 0, 'f', 2)))
+        << shown.toStdString();
+}
+
 TEST_F(CliSolutionFilesFixture, OneImagePerSchemeFromARunAndFromASolutionFile)
 {
     const QString sol = dir.filePath(QStringLiteral("run.sol"));
@@ -127,6 +161,31 @@ TEST_F(CliSolutionFilesFixture, OneImagePerSchemeFromARunAndFromASolutionFile)
     for (const QString &name : written) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(QImage(QDir(again).filePath(name)), QImage(QDir(images).filePath(name)));
+    }
+}
+
+// A disk that fills up while an image is written: the run fails naming the image, and no cut-off image
+// is left where a whole one was expected. Cut in the middle, and cut in the last bytes (which a buffered
+// writer holds back until the file is closed).
+TEST_F(CliSolutionFilesFixture, AnImageTheDiskCannotHoldFailsTheRunAndLeavesNoCutOffFile)
+{
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    const QString whole = dir.filePath(QStringLiteral("whole"));
+    ASSERT_EQ(optimise({QStringLiteral("--sol"), sol, QStringLiteral("--png"), whole}).ExitCode, 0);
+    const qint64 size = QFileInfo(QDir(whole).filePath(QStringLiteral("scheme-01.png"))).size();
+    ASSERT_GT(size, 1000);
+
+    for (const qint64 limit : {size / 2, size - 5}) {
+        SCOPED_TRACE(limit);
+        const QString images = dir.filePath(QStringLiteral("images-%1").arg(limit));
+        const TRun result = Cli({QStringLiteral("render"), sol, QStringLiteral("--png"), images}, {{}, limit});
+        EXPECT_EQ(result.ExitCode, 1) << result.Context().toStdString();
+        EXPECT_TRUE(result.Err.contains(QDir(images).filePath(QStringLiteral("scheme-01.png")).toUtf8()))
+            << result.Context().toStdString();
+        for (const QString &name : QDir(images).entryList(QDir::Files)) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_FALSE(QImage(QDir(images).filePath(name)).isNull()) << "a cut-off image";
+        }
     }
 }
 

@@ -134,6 +134,31 @@ TEST_F(SampleExportersFixture, CsvPartListOfAnOrder)
               EncodeIn(QStringLiteral("windows-1250"), expected));
 }
 
+// A name holding quotes and the separator stays one field, and names that a spreadsheet would run as
+// formulas are kept as text, in both sample exporters.
+TEST_F(SampleExportersFixture, NamesCannotBreakTheLinesOrBecomeFormulas)
+{
+    const IStorageSheetPtr sheet = sheetNamed(QStringLiteral("Birch plywood 18 mm"));
+    ASSERT_TRUE(sheet);
+    const IListOfElementsPtr order = orderNamed(sheet, QStringLiteral("Shoe rack hallway"));
+    ASSERT_TRUE(order);
+    order->SetName(QStringLiteral("=cmd|' /C calc'!A0"));
+    order->GetElement(0)->SetName(QStringLiteral("Side \"L\"; left"));
+    order->GetElement(1)->SetName(QStringLiteral("@SUM(1+1)"));
+    const TListOfSetsExporters exporters;
+    ASSERT_EQ(exporters.Count(), 2);
+
+    const QStringList parts = FromAnsi(exported(exporters.Get(0), "Birch plywood 18 mm", "=cmd|' /C calc'!A0"))
+                                  .split(QStringLiteral("\r\n"));
+    const QString first = parts.value(1);
+    const QString second = parts.value(2);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("1;\"Side \"\"L\"\"; left\";"))) << first.toStdString();
+    EXPECT_TRUE(second.startsWith(QStringLiteral("2;\"'@SUM(1+1)\";"))) << second.toStdString();
+    const QString bands = FromAnsi(exported(exporters.Get(1), "Birch plywood 18 mm", "=cmd|' /C calc'!A0"));
+    EXPECT_TRUE(bands.startsWith(QStringLiteral("Edge banding list;\"'=cmd|' /C calc'!A0\";\"Birch plywood 18 mm\"\r\n")))
+        << bands.toStdString();
+}
+
 // One band: 32 edges (Side 3 x 4, Top 3 x 2, Bottom, Shelf and Plinth one each, 2 + 10 + 2),
 // 34008 mm of edge, 40 mm more for each edge.
 TEST_F(SampleExportersFixture, EdgeBandingListOfAnOrder)

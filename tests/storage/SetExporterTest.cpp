@@ -207,6 +207,47 @@ TEST_F(SetExporterFixture, ValuesBroughtInByMacrosAreNotExpandedAgain)
     EXPECT_EQ(text.toStdString(), "Panel|mm\r\nShelf|mm\r\n%Unit% 50%SEPARATOR%|mm\r\n");
 }
 
+// With "QuoteNames=1" every name is one CSV field a spreadsheet reads as text: quoted, quotes inside
+// doubled, and a leading "=", "+", "-", "@", tab or carriage return (a formula to a spreadsheet) behind
+// an apostrophe. Numbers and the definition's own text stay as they are; without the key names are
+// written as they stand.
+TEST_F(SetExporterFixture, QuotedNamesAreCsvFieldsThatASpreadsheetTakesForText)
+{
+    const struct
+    {
+        const char *Name;
+        const char *Field;
+    } cases[] = {
+        {"Panel", "\"Panel\""},
+        {"Shelf \"A\"; left", "\"Shelf \"\"A\"\"; left\""},
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1", "\"'+1\""},
+        {"-5 mm", "\"'-5 mm\""},
+        {"@SUM(A1)", "\"'@SUM(A1)\""},
+        {"\tTab", "\"'\tTab\""},
+        {"Two\r\nlines", "\"Two\r\nlines\""},
+        {"", "\"\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        set->GetElement(2)->SetName(QString::fromUtf8(c.Name));
+        EXPECT_EQ(exported("[General]\r\nQuoteNames=1\r\n[Block]\r\nforeach_element=%Ele_Name%;%Ele_Width%\r\n")
+                      .toStdString(),
+                  std::string(c.Field) + ";500\r\n\"Shelf\";800\r\n\"Door\";600\r\n");
+    }
+    set->GetElement(2)->SetName(QStringLiteral("=1+1"));
+    set->SetName(QStringLiteral("-Order"));
+    sheet->GetMaterial()->SetName(QStringLiteral("@Birch"));
+    EXPECT_EQ(exported("[General]\r\nQuoteNames=1\r\n[Block]\r\nheader=%Set_Name%;%Sheet_Name%;%Unit%\r\n"
+                       "foreach_element=%Ele_TopVeneerName%;%Ele_LeftVeneerName%\r\nforeach_veneer=%Veneer_Name%\r\n")
+                  .toStdString(),
+              "\"'-Order\";\"'@Birch\";mm\r\n"
+              "\"<no veneer>\";\"veneer no exist 1\"\r\n\"Oak 0.6\";\"<no veneer>\"\r\n"
+              "\"ABS 2 white\";\"Oak 0.6\"\r\n"
+              "\"veneer no exist 1\"\r\n\"ABS 2 white\"\r\n\"Oak 0.6\"\r\n");
+    EXPECT_EQ(exported("[Block]\r\nforeach_element=%Ele_Name%\r\n").toStdString(), "=1+1\r\nShelf\r\nDoor\r\n");
+}
+
 TEST_F(SetExporterFixture, TimeAndDateComeFromTheClockInTheUsersFormat)
 {
     EXPECT_EQ(exported("[Block]\r\nheader=%NowDate% %NowTime%\r\n").toStdString(), "5 Mar 2024 14:07:09\r\n");

@@ -8,25 +8,56 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace kestrix::test {
+
+namespace {
+
+TRun run(QProcess &aProcess, const QStringList &aArguments)
+{
+    aProcess.start(QStringLiteral(KESTRIX_CLI_PATH), aArguments);
+    TRun result;
+    if (!aProcess.waitForFinished(300000)) {
+        ADD_FAILURE() << "kestrix-cli did not finish";
+        aProcess.kill();
+        aProcess.waitForFinished();
+        return result;
+    }
+    result.ExitCode = aProcess.exitStatus() == QProcess::NormalExit ? aProcess.exitCode() : -1;
+    result.Out = aProcess.readAllStandardOutput();
+    result.Err = aProcess.readAllStandardError();
+    return result;
+}
+
+} // namespace
 
 TRun RunCli(const QStringList &aArguments, const QString &aWorkingFolder)
 {
     QProcess process;
     if (!aWorkingFolder.isEmpty())
         process.setWorkingDirectory(aWorkingFolder);
-    process.start(QStringLiteral(KESTRIX_CLI_PATH), aArguments);
-    TRun result;
-    if (!process.waitForFinished(300000)) {
-        ADD_FAILURE() << "kestrix-cli did not finish";
-        process.kill();
-        process.waitForFinished();
-        return result;
+    return run(process, aArguments);
+}
+
+TRun RunCli(const QStringList &aArguments, const TRunSetup &aSetup)
+{
+    QProcess process;
+    if (!aSetup.OutputFile.isEmpty())
+        process.setStandardOutputFile(aSetup.OutputFile, QIODevice::Append);
+    if (const qint64 limit = aSetup.FileSizeLimit; limit > 0) {
+        // In the child, before the tool starts: a write past the limit then fails instead of ending
+        // the process.
+        process.setChildProcessModifier([limit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit fileSize{};
+            getrlimit(RLIMIT_FSIZE, &fileSize);
+            fileSize.rlim_cur = rlim_t(limit);
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+        });
     }
-    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.Out = process.readAllStandardOutput();
-    result.Err = process.readAllStandardError();
-    return result;
+    return run(process, aArguments);
 }
 
 void TCliFixture::SetUp()
@@ -50,6 +81,11 @@ void TCliFixture::MakeLibrary(const QByteArray &aMoreIni) const
 TRun TCliFixture::Cli(const QStringList &aArguments) const
 {
     return RunCli(QStringList{QStringLiteral("--ini"), ini} + aArguments);
+}
+
+TRun TCliFixture::Cli(const QStringList &aArguments, const TRunSetup &aSetup) const
+{
+    return RunCli(QStringList{QStringLiteral("--ini"), ini} + aArguments, aSetup);
 }
 
 QJsonObject TCliFixture::Json(const TRun &aRun)

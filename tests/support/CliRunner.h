@@ -26,6 +26,18 @@ struct TRun
 // minutes fails the current test.
 TRun RunCli(const QStringList &aArguments, const QString &aWorkingFolder = QString());
 
+// How a run differs from a plain one.
+struct TRunSetup
+{
+    // Standard output appended to this file, as a shell's ">>" does; TRun::Out stays empty.
+    QString OutputFile;
+    // When above 0, no file the tool writes grows beyond this many bytes: a write past it fails, as on
+    // a full disk.
+    qint64 FileSizeLimit = 0;
+};
+
+TRun RunCli(const QStringList &aArguments, const TRunSetup &aSetup);
+
 // A temporary folder with the tool's ini, "kestrix.ini" (empty: every setting at its default), and room
 // for a library folder, "library". The process-wide lists that a test fills to write its library are
 // released after it.
@@ -43,6 +55,7 @@ struct TCliFixture : ::testing::Test
     void MakeLibrary(const QByteArray &aMoreIni = {}) const;
     // kestrix-cli --ini <ini> aArguments
     TRun Cli(const QStringList &aArguments) const;
+    TRun Cli(const QStringList &aArguments, const TRunSetup &aSetup) const;
     // The standard output of aRun as a JSON object; a parse error fails the current test.
     static QJsonObject Json(const TRun &aRun);
 };

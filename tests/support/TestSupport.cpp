@@ -8,6 +8,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace kestrix::test {
 
@@ -28,6 +30,17 @@ QByteArray ReadFile(const QString &aPath)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+bool MakeDeviceNode(const QString &aPath, unsigned aMajor, unsigned aMinor)
+{
+    return ::mknod(QFile::encodeName(aPath).constData(), S_IFCHR | 0666, makedev(aMajor, aMinor)) == 0;
+}
+
+bool IsCharacterDevice(const QString &aPath)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(aPath).constData(), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
 TFileSizeLimit::TFileSizeLimit(long aBytes)
