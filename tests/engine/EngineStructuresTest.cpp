@@ -131,6 +131,20 @@ TEST(Rectangle, BaseValueGivesNothingForNoPreCutAndAddsTheKerfWhereAsked)
     EXPECT_EQ(p.WasteBase(bsLeft, 1), 7);
 }
 
+TEST(Rectangle, BaseValueBeyondThirtyTwoBitsStaysTheWidestPreCut)
+{
+    // 2147480 mm of trim and a 4 mm saw: more than any board, never a negative "no pre-cut".
+    TCutParams p;
+    p.Curf = 4000;
+    EXPECT_EQ(p.BaseValue(2147480000, 1, true), kMaxInt);
+    EXPECT_EQ(p.BaseValue(kMaxInt, 1, true), kMaxInt);
+    EXPECT_EQ(p.BaseValue(kMaxInt, 0, true), kMaxInt);
+    EXPECT_EQ(p.BaseValue(2147480000, 0, false), 2147476000);
+    p.SheetBottomBase = 2147480000;
+    p.AddCurfToSheetBase = true;
+    EXPECT_EQ(p.SheetBase(bsBottom, 1), kMaxInt);
+}
+
 // ---- Collections ----------------------------------------------------------------------------------
 
 TEST(RectangleCollection, KeepsLargestNetAreaFirstAndPutsNewOnesInFrontOfEqualOnes)

@@ -206,6 +206,27 @@ TEST_F(SolverPass, OffCutSchemeWithLittleWasteIsAccepted)
     EXPECT_DOUBLE_EQ(r.YieldPct, 100);
 }
 
+// A trim that only overflows 32 bits once its kerf is added is as much too wide as any other.
+TEST_F(SolverPass, TrimsWiderThanThirtyTwoBitsWithTheirKerfLeaveNoRoom)
+{
+    const std::int32_t hugeTrim = 2147480 * kMm;
+    TSheetSetup sheetTrim = grainSheet(2800 * kMm, 2070 * kMm);
+    sheetTrim.SheetPreCut = Trim(hugeTrim);
+    fEngine = std::make_unique<TEngine>(MakeTask(sheetTrim, {{"Door", 500 * kMm, 500 * kMm, 1, true}}));
+    EXPECT_EQ(fEngine->GetStatus(), esElementTooBig);
+
+    // On off-cuts only: the board takes the piece, the off-cut of the piece's size stays in stock.
+    TSheetSetup offCutTrim = grainSheet(2800 * kMm, 2070 * kMm);
+    offCutTrim.UseOffCuts = true;
+    offCutTrim.OffCutPercent = 100;
+    offCutTrim.OffCuts = {{"Rest", 500 * kMm, 500 * kMm, 1, false}};
+    offCutTrim.WastePreCut = Trim(hugeTrim);
+    const TPassResult &r = runChecked(offCutTrim, {{"Door", 500 * kMm, 500 * kMm, 1, true}});
+    ASSERT_EQ(r.Schemes.size(), 1u);
+    EXPECT_TRUE(fEngine->IsMatrix(r.Schemes[0]->Material));
+    EXPECT_EQ(r.SheetCount, 1);
+}
+
 TEST_F(SolverPass, SchemeIsRepeatedOnIdenticalSheetsAsFarAsItsPiecesAllow)
 {
     TSheetSetup setup = grainSheet(1000 * kMm, 500 * kMm);
