@@ -13,6 +13,13 @@ std::int64_t positive(std::int32_t aValue)
     return std::max<std::int64_t>(aValue, 0);
 }
 
+// A count of cuts over repeated boards, held at the largest 32-bit count: wrapped, it would turn
+// negative and win the criterion of the fewest cuts.
+std::int32_t cutTotal(std::int64_t aCount)
+{
+    return std::int32_t(std::min<std::int64_t>(aCount, kMaxInt));
+}
+
 // The remainder with the sign of the dividend, as the selection of strategies expects of negative seeds.
 std::int32_t signedMod(std::int32_t aValue, std::int32_t aDivisor)
 {
@@ -1008,9 +1015,9 @@ void TSolverPass::CommitScheme(TEngineScheme &aScheme)
 
     // Totals.
     r.MaterialCount = std::int32_t(r.MaterialCount + repeat);
-    r.CutCount = std::int32_t(r.CutCount + std::int64_t(aScheme.CutCount) * repeat);
-    r.DiscardLevelSum = std::int32_t(r.DiscardLevelSum + std::int64_t(aScheme.DiscardLevelSum) * repeat);
-    r.DiscardCount = std::int32_t(r.DiscardCount + std::int64_t(aScheme.DiscardCount) * repeat);
+    r.CutCount = cutTotal(r.CutCount + std::int64_t(aScheme.CutCount) * repeat);
+    r.DiscardLevelSum += std::int64_t(aScheme.DiscardLevelSum) * repeat;
+    r.DiscardCount += std::int64_t(aScheme.DiscardCount) * repeat;
     r.MaxLevel = std::max(r.MaxLevel, aScheme.MaxLevel);
     r.Packets += aScheme.Blocks;
     r.CutLength += double(aScheme.CutLength) * double(repeat);
@@ -1023,7 +1030,7 @@ void TSolverPass::CommitScheme(TEngineScheme &aScheme)
     r.Points3 += aScheme.Points3;
     r.Points4 += aScheme.Points4;
     r.TrashArea += aScheme.TrashArea * double(repeat);
-    r.TrashCount = std::int32_t(r.TrashCount + std::int64_t(aScheme.TrashBin.Count()) * repeat);
+    r.TrashCount += std::int64_t(aScheme.TrashBin.Count()) * repeat;
     if (!aScheme.TrashBin.IsEmpty()) {
         const TRectangle *largest = aScheme.TrashBin.First();
         if (largest->Area() >= double(r.LargestW) * double(r.LargestH)) {
@@ -1074,7 +1081,7 @@ void TSolverPass::FinishPass()
             trimDiscarded(last, *free);
         }
         r.CutLength += double(last.CutLength - cutLength) * double(last.Repeat);
-        r.CutCount = std::int32_t(r.CutCount + std::int64_t(last.CutCount - cutCount) * last.Repeat);
+        r.CutCount = cutTotal(r.CutCount + std::int64_t(last.CutCount - cutCount) * last.Repeat);
         last.CurfPct = curfPct(last);
     }
 
@@ -1087,7 +1094,7 @@ void TSolverPass::FinishPass()
         r.TrashPct = 100 - (r.LeftoverArea + fTotalFlatsArea) / r.MaterialArea * 100;
         r.YieldPct = fTotalFlatsArea / r.MaterialArea * 100;
     }
-    r.AvgTrashArea = r.TrashCount > 0 ? r.TrashArea / r.TrashCount : 0;
+    r.AvgTrashArea = r.TrashCount > 0 ? r.TrashArea / double(r.TrashCount) : 0;
 
     for (TRectangle *material : fMaterials)
         r.ToSave.Insert(material);

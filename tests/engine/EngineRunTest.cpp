@@ -141,6 +141,28 @@ TEST_F(EngineRun, RebuildingTwiceGivesIdenticalSchemes)
     EXPECT_EQ(layout(engine.RegeneratePass(bsCutCount)), first);
 }
 
+// Cut more often than 32 bits count, the best result of the fewest cuts and the solution built from
+// it report the largest count there is, not a wrapped negative one.
+TEST_F(EngineRun, CutsBeyondThirtyTwoBitsCountAsTheMostCutsThereAre)
+{
+    TSheetSetup setup;
+    setup.Width = 1000 * kMm;
+    setup.Height = 500 * kMm;
+    setup.Packet = false;
+    setup.Stock = kMaxInt;
+    TEngine engine(MakeTask(setup, {{"Panel", 900 * kMm, 400 * kMm, 2000000000, true}}, 8));
+    ASSERT_EQ(engine.GetStatus(), 0);
+    engine.SetPassBudget(7);
+    TRecorder recorder(engine, 1000);
+    engine.Run(&recorder);
+    ASSERT_TRUE(engine.Best(bsCutCount).Valid);
+    EXPECT_EQ(engine.Best(bsCutCount).CutCount, kMaxInt);
+    const ICutSolutionPtr solution = engine.BuildResult(bsCutCount, true);
+    ASSERT_TRUE(solution);
+    EXPECT_EQ(solution->GetSolutionValues().CutCount, kMaxInt);
+    EXPECT_EQ(solution->GetSolutionValues().SheetCount, 2000000000);
+}
+
 TEST_F(EngineRun, SeedsOfTheRunAreStoredInTheTask)
 {
     const ICutTaskPtr task = MakeTask(trimmedSheet(), cabinet(), 77);

@@ -276,6 +276,38 @@ TEST_F(SolverPass, WithoutPacketCuttingEveryBlockIsOnePieceCountedOncePerScheme)
     EXPECT_EQ(repeated.SheetCount, 3);
 }
 
+// Two thousand million panels, one on each board: every total counted board by board passes 2^31.
+// The cut count stays the largest count there is (a wrapped, negative one would win on fewest cuts);
+// the sums behind the averages stay exact.
+TEST_F(SolverPass, TotalsOverBoardsRepeatedBeyondThirtyTwoBitsDoNotWrap)
+{
+    TSheetSetup setup = grainSheet(1000 * kMm, 500 * kMm);
+    setup.Packet = false;
+    setup.Stock = kMaxInt;
+    const TPassResult &r = runChecked(setup, {{"Panel", 900 * kMm, 400 * kMm, 2000000000, true}});
+    ASSERT_TRUE(r.Ok);
+    std::int64_t cuts = 0;
+    std::int64_t discards = 0;
+    std::int64_t levels = 0;
+    std::int64_t wastes = 0;
+    for (const TEngineScheme *scheme : r.Schemes) {
+        cuts += std::int64_t(scheme->CutCount) * scheme->Repeat;
+        discards += std::int64_t(scheme->DiscardCount) * scheme->Repeat;
+        levels += std::int64_t(scheme->DiscardLevelSum) * scheme->Repeat;
+        wastes += std::int64_t(scheme->TrashBin.Count()) * scheme->Repeat;
+    }
+    ASSERT_GT(cuts, kMaxInt);
+    ASSERT_GT(discards, kMaxInt);
+    EXPECT_EQ(r.CutCount, kMaxInt);
+    EXPECT_EQ(r.DiscardCount, discards);
+    EXPECT_EQ(r.DiscardLevelSum, levels);
+    EXPECT_EQ(r.TrashCount, wastes);
+    const TBestInfo info = BestInfoFromResult(r, 0, false);
+    EXPECT_EQ(info.CutCount, kMaxInt);
+    EXPECT_DOUBLE_EQ(info.SredniLvl, double(levels) / double(discards));
+    EXPECT_DOUBLE_EQ(info.TrashAreaSr, r.TrashArea / double(wastes));
+}
+
 TEST_F(SolverPass, PassFailsWhenTheCountedStockRunsOut)
 {
     TSheetSetup setup = grainSheet(1000 * kMm, 500 * kMm);
