@@ -15,6 +15,7 @@ struct TPassResult
     void Reset()
     {
         Ok = true;
+        Stopped = false;
         Seed = 0;
         Schemes.clear();
         SolToUse.DeleteAll();
@@ -28,6 +29,8 @@ struct TPassResult
     }
 
     bool Ok = true;
+    // The pass was abandoned at the caller's request before it came to an end (and is not Ok).
+    bool Stopped = false;
     // The generator state the pass started from: the seed that rebuilds it.
     std::int32_t Seed = 0;
     std::vector<TEngineScheme *> Schemes;

@@ -76,8 +76,13 @@ const TPassResult &TSolverPass::Run(int aStrategy, IEngineCallback *aPump, IPass
                     RejectScheme(scheme);
             }
         }
-        if (aPump)
+        if (aPump) {
             aPump->Pump();
+            if (aPump->StopPass()) {
+                fResult.Ok = false;
+                fResult.Stopped = true;
+            }
+        }
     }
     if (fResult.Ok)
         FinishPass();

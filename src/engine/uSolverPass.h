@@ -47,8 +47,8 @@ public:
     TSolverPass &operator=(const TSolverPass &) = delete;
 
     // Runs one pass of strategy aStrategy (0 .. 5) over the input's pieces and materials. aPump, when
-    // given, is pumped after every scheme; aRecorder, when given, is told every cut. The result stays
-    // valid until the next Run.
+    // given, is pumped after every scheme and may stop the pass there (the result is then Stopped);
+    // aRecorder, when given, is told every cut. The result stays valid until the next Run.
     const TPassResult &Run(int aStrategy, IEngineCallback *aPump = nullptr, IPassRecorder *aRecorder = nullptr);
 
     const TPassResult &Result() const { return fResult; }
