@@ -119,10 +119,12 @@ void TEntryCollection::Build(const TRectangleCollection &aPieces, TRectanglePool
 void TEntryCollection::groupBySize(const TRectangleCollection &aPieces)
 {
     fSizeKeys.clear();
+    fSizesPositive = true;
     for (std::int32_t i = 0; i < aPieces.Count(); ++i) {
         const TRectangle &piece = *aPieces.Items()[std::size_t(i)];
         const std::int32_t width = piece.Width();
         const std::int32_t height = piece.Height();
+        fSizesPositive = fSizesPositive && width > 0 && height > 0;
         fSizeKeys.push_back({piece.CanRotate(*fParams), std::min(width, height), std::max(width, height), i});
     }
     std::sort(fSizeKeys.begin(), fSizeKeys.end());

@@ -62,6 +62,8 @@ public:
 
     // Entry objects made so far, in use or not.
     std::size_t PoolSize() const { return fPool.size(); }
+    // Whether every entry of the last Build is longer than 0 both ways (an engine's task always is).
+    bool SizesPositive() const { return fSizesPositive; }
 
 private:
     TEntry *newEntry();
@@ -73,6 +75,7 @@ private:
     // Entry objects reused from pass to pass; the first fUsed of them are in use, in the order made.
     std::vector<std::unique_ptr<TEntry>> fPool;
     std::size_t fUsed = 0;
+    bool fSizesPositive = true;
 
     // Build's index by size, so that a piece is tried against the entries of its size only rather
     // than against the whole list: the size group of each piece, the entry made last in each group

@@ -214,20 +214,24 @@ void TSolverPass::forceDirection(const TRectangle &aFree, int &aDir)
 TEntry *TSolverPass::chooseEntry(const TRectangle &aFree, int &aRot)
 {
     const TFreeAxes axes = freeAxes(aFree);
+    const auto &entries = fEntries.Items();
+    const std::size_t tooLarge = tooLargeEntries(axes);
     bool exact = false;
-    for (TEntry *entry : fEntries) {
+    drawForTooLarge(tooLarge);
+    for (std::size_t i = tooLarge; i < entries.size(); ++i) {
         int rot = 0;
-        if (chooseOrientation(entry->Rect, aFree, axes, rot, exact) && exact) {
+        if (chooseOrientation(entries[i]->Rect, aFree, axes, rot, exact) && exact) {
             aRot = rot;
-            return entry;
+            return entries[i];
         }
     }
     TEntry *chosen = nullptr;
-    for (TEntry *entry : fEntries) {
+    drawForTooLarge(tooLarge);
+    for (std::size_t i = tooLarge; i < entries.size(); ++i) {
         int rot = 0;
-        if (!chooseOrientation(entry->Rect, aFree, axes, rot, exact))
+        if (!chooseOrientation(entries[i]->Rect, aFree, axes, rot, exact))
             continue;
-        chosen = entry;
+        chosen = entries[i];
         aRot = rot;
         if (signedMod(fResult.Seed, 4) >= 2)
             break;
@@ -236,6 +240,36 @@ TEntry *TSolverPass::chooseEntry(const TRectangle &aFree, int &aRot)
             break;
     }
     return chosen;
+}
+
+// How many entries at the front of the list (the largest) are larger in area than the rectangle's
+// usable part: those fit in neither orientation, so ChooseOrientation would turn each of them away. On
+// small rectangles they are most of the list.
+std::size_t TSolverPass::tooLargeEntries(const TFreeAxes &aAxes) const
+{
+    if (!fEntryIndex || !fQuickReject || !fEntries.SizesPositive())
+        return 0;
+    const double usable =
+        double(std::max<std::int64_t>(aAxes.AlongX, 0)) * double(std::max<std::int64_t>(aAxes.AlongY, 0));
+    const auto &entries = fEntries.Items();
+    const auto end = std::partition_point(entries.begin(), entries.end(),
+                                          [usable](const TEntry *aEntry) { return aEntry->Rect.Area() > usable; });
+    return std::size_t(end - entries.begin());
+}
+
+// The draws that ChooseOrientation makes for the first aCount entries before it turns them away: one
+// for the orientation of each piece that may turn, when packets are cut and the direction is not locked.
+void TSolverPass::drawForTooLarge(std::size_t aCount)
+{
+    if (!fP.PacketCutting || (fForced && fFdir != 0))
+        return;
+    std::size_t draws = aCount;
+    if (!fP.RotationAllowed) {
+        const auto &entries = fEntries.Items();
+        draws = std::size_t(std::count_if(entries.begin(), entries.begin() + std::ptrdiff_t(aCount),
+                                          [](const TEntry *aEntry) { return aEntry->Rect.Rotatable(); }));
+    }
+    fRandom.Skip(2, draws);
 }
 
 // An open direction goes on along the cut that made the rectangle half of the time (the lower part of

@@ -4,6 +4,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/SettingsMatrix.h"
 
+#include <bit>
 #include <numeric>
 #include <random>
 
@@ -131,6 +132,46 @@ TEST_F(SolverPass, GeneratedOrdersGiveValidLayoutsUnderEverySetting)
                 ++succeeded;
             }
             EXPECT_GE(succeeded, 3);
+        }
+    }
+}
+
+// Passing over the entries too large for a rectangle by their area must leave every draw of the
+// generator where trying each of them puts it: the same schemes, the same totals, the same state after
+// the pass, under every setting.
+TEST_F(SolverPass, TheEntryIndexChangesNoDraw)
+{
+    const auto outcome = [](const TPassResult &aResult) {
+        std::vector<std::int64_t> values{aResult.Ok,      aResult.Seed,    aResult.CutCount,
+                                         aResult.Packets, aResult.Points1, RandomGenerator().GetRandSeed()};
+        for (const double value : {aResult.TrashPct, aResult.YieldPct, aResult.CutLength})
+            values.push_back(std::bit_cast<std::int64_t>(value));
+        for (const TEngineScheme *scheme : aResult.Schemes) {
+            values.push_back(scheme->Repeat);
+            for (const TRectangle *piece : scheme->CutFlats)
+                values.insert(values.end(), {piece->X1, piece->Y1, piece->X2, piece->Y2});
+        }
+        return values;
+    };
+    std::mt19937 random(777);
+    for (const TSettingsCase &config : SettingsMatrix()) {
+        SCOPED_TRACE(config.Label);
+        SetSwitches(config.Switches);
+        // Many sizes from small to large, so that most entries are too large for the small rectangles.
+        std::vector<TPart> parts = GeneratedOrder(random, 60, false, 1100 * kMm);
+        for (TPart &part : parts)
+            part.Count = 1 + part.Count / 4;
+        TEngine engine(MakeTask(config.Sheet, parts, 3));
+        ASSERT_EQ(engine.GetStatus(), 0) << EngineStatusText(engine.GetStatus()).toStdString();
+        TSolverPass indexed(engine);
+        TSolverPass plain(engine);
+        plain.SetEntryIndex(false);
+        for (const std::int32_t seed : {5, -1234567, 8 * 77}) {
+            SCOPED_TRACE(seed);
+            RandomGenerator().SetRandSeed(seed);
+            const std::vector<std::int64_t> expected = outcome(plain.Run(5));
+            RandomGenerator().SetRandSeed(seed);
+            EXPECT_EQ(outcome(indexed.Run(5)), expected);
         }
     }
 }
