@@ -220,7 +220,7 @@ TEST_F(CliOptimiseFixture, AHundredThousandPiecesAreCut)
     EXPECT_GE(waste.value(QStringLiteral("sheets")).toInt(), 87);
 }
 
-TEST_F(CliOptimiseFixture, SecondsStopTheRunAtAPassBoundaryAfterTheTime)
+TEST_F(CliOptimiseFixture, SecondsStopTheRunOnceTheTimeIsUp)
 {
     const QString parts = writeParts(kKitchenParts);
     const TRun result =
