@@ -36,6 +36,40 @@ IListOfElementsPtr workshopOrder(std::uint32_t aSeed)
     return order;
 }
 
+IListOfElementsPtr distinctOrder(int aLines)
+{
+    IListOfElementsPtr order = New<TListOfElements>();
+    order->SetName(QStringLiteral("Distinct parts"));
+    std::uint32_t state = 1;
+    const auto next = [&state](std::uint32_t aRange) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % aRange;
+    };
+    for (int line = 0; line < aLines; ++line) {
+        const int width = 100 * kMm + int(next(1200 * kMm));
+        const int height = 60 * kMm + int(next(700 * kMm));
+        order->Add(New<TCutElement>(QStringLiteral("Part %1").arg(line), width, height, 1, line % 2 == 0));
+    }
+    return order;
+}
+
+IStorageSheetPtr workshopSheet(bool aSheetGrain)
+{
+    IPtr<TStorageSheet> sheet = New<TStorageSheet>(true, true);
+    sheet->GetMaterial()->SetWidth(2800 * kMm);
+    sheet->GetMaterial()->SetHeight(2070 * kMm);
+    sheet->GetSettings()->SetSheetStructur(aSheetGrain);
+    sheet->GetSettings()->SetSheetPreCutValues(TPreCutValues{10 * kMm, 10 * kMm, 10 * kMm, 10 * kMm});
+    ICutToolPtr tool = New<TCutTool>();
+    tool->SetCurfWidth(4 * kMm);
+    tool->SetPacketCutting(true);
+    tool->SetMultiSchemeCutting(true);
+    GlobalCutTools()->AddCutTool(tool, true);
+    sheet->SetCutTool(tool);
+    GlobalStorageSheets()->Add(sheet);
+    return sheet;
+}
+
 } // namespace
 
 void UseBenchSettings()
@@ -54,20 +88,17 @@ void UseBenchSettings()
 ICutTaskPtr WorkshopTask(std::uint32_t aOrderSeed, std::int32_t aGeneratorSeed, bool aSheetGrain)
 {
     UseBenchSettings();
-    IPtr<TStorageSheet> sheet = New<TStorageSheet>(true, true);
-    sheet->GetMaterial()->SetWidth(2800 * kMm);
-    sheet->GetMaterial()->SetHeight(2070 * kMm);
-    sheet->GetSettings()->SetSheetStructur(aSheetGrain);
-    sheet->GetSettings()->SetSheetPreCutValues(TPreCutValues{10 * kMm, 10 * kMm, 10 * kMm, 10 * kMm});
-    ICutToolPtr tool = New<TCutTool>();
-    tool->SetCurfWidth(4 * kMm);
-    tool->SetPacketCutting(true);
-    tool->SetMultiSchemeCutting(true);
-    GlobalCutTools()->AddCutTool(tool, true);
-    sheet->SetCutTool(tool);
-    GlobalStorageSheets()->Add(sheet);
+    const IStorageSheetPtr sheet = workshopSheet(aSheetGrain);
     RandomGenerator().SetRandSeed(aGeneratorSeed);
     return BuildCutTask(workshopOrder(aOrderSeed), sheet, false, opaDoNothing, 0);
+}
+
+ICutTaskPtr DistinctPartsTask(int aLines, std::int32_t aGeneratorSeed, bool aSheetGrain)
+{
+    UseBenchSettings();
+    const IStorageSheetPtr sheet = workshopSheet(aSheetGrain);
+    RandomGenerator().SetRandSeed(aGeneratorSeed);
+    return BuildCutTask(distinctOrder(aLines), sheet, false, opaDoNothing, 0);
 }
 
 } // namespace kestrix::bench

@@ -18,4 +18,9 @@ void UseBenchSettings();
 // its tool are in the process-wide lists; the generator is set to aGeneratorSeed before the task is built.
 ICutTaskPtr WorkshopTask(std::uint32_t aOrderSeed, std::int32_t aGeneratorSeed, bool aSheetGrain);
 
+// aLines part lines of one piece each, every one of its own size (100 to 1300 by 60 to 760 mm, every
+// other one with grain), on the sheet and tool of WorkshopTask: the order that a cutting list exported
+// from a design program gives.
+ICutTaskPtr DistinctPartsTask(int aLines, std::int32_t aGeneratorSeed, bool aSheetGrain);
+
 } // namespace kestrix::bench

@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <utility>
 
 using namespace kestrix;
 
@@ -78,3 +80,96 @@ static void BM_EngineRun(benchmark::State &state)
         benchmark::Counter(double(state.iterations()) * passes, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EngineRun)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// ---- Orders of many distinct part lines -------------------------------------------------------------
+//
+// One piece of each size: a pass tries every entry on every free rectangle, and building the entries
+// tried every entry for every piece. The index of entries by size serves both: Build looks only at the
+// entries of a piece's size, and ChooseEntry passes over the entries larger in area than the rectangle
+// (the front of the list), making only the draws their tests would make.
+
+namespace {
+
+TEngine &distinctEngine(int aLines, bool aSheetGrain)
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<TEngine>> engines;
+    std::unique_ptr<TEngine> &engine = engines[{aLines, aSheetGrain}];
+    if (!engine)
+        engine = std::make_unique<TEngine>(bench::DistinctPartsTask(aLines, 4711, aSheetGrain));
+    return *engine;
+}
+
+// Entries built by trying each piece against the whole list, as before the index.
+void plainBuild(const TRectangleCollection &aPieces, TRectanglePool &aPool, TEntryCollection &aList,
+                std::vector<std::unique_ptr<TEntry>> &aOwned)
+{
+    aList.DeleteAll();
+    std::size_t used = 0;
+    for (const TRectangle *piece : aPieces) {
+        TEntry *entry = nullptr;
+        for (TEntry *candidate : aList)
+            if (candidate->Matches(*piece)) {
+                entry = candidate;
+                break;
+            }
+        if (!entry) {
+            if (used == aOwned.size())
+                aOwned.push_back(std::make_unique<TEntry>(aPieces.Params()));
+            entry = aOwned[used++].get();
+            entry->Init(*piece);
+            aList.Insert(entry);
+        }
+        entry->Join(*piece, aPool);
+    }
+}
+
+} // namespace
+
+// Arguments: part lines, index (1) or every entry tried (0).
+static void BM_EntriesBuild(benchmark::State &state)
+{
+    const TEngine &engine = distinctEngine(int(state.range(0)), false);
+    const bool indexed = state.range(1) != 0;
+    TRectanglePool pool;
+    TEntryCollection entries(engine.Params());
+    std::vector<std::unique_ptr<TEntry>> owned;
+    for (auto _ : state) {
+        pool.Reset();
+        if (indexed)
+            entries.Build(engine.Flats(), pool);
+        else
+            plainBuild(engine.Flats(), pool, entries, owned);
+        benchmark::DoNotOptimize(entries.Count());
+    }
+    state.counters["entries"] = double(entries.Count());
+}
+BENCHMARK(BM_EntriesBuild)
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1}})
+    ->ArgNames({"lines", "index"})
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: part lines, index on (1) or off (0), sheet grain (1: only the parts without grain may
+// turn). Whole random passes, as the run repeats strategy 5; Build uses its index either way.
+static void BM_DistinctPartsPass(benchmark::State &state)
+{
+    TEngine &engine = distinctEngine(int(state.range(0)), state.range(2) != 0);
+    if (engine.GetStatus() != 0) {
+        state.SkipWithError("the bench task was refused");
+        return;
+    }
+    engine.SetReplaySeeds(false);
+    TSolverPass pass(engine);
+    pass.SetEntryIndex(state.range(1) != 0);
+    RandomGenerator().SetRandSeed(99);
+    std::int64_t schemes = 0;
+    for (auto _ : state) {
+        const TPassResult &result = pass.Run(5);
+        schemes += std::int64_t(result.Schemes.size());
+        benchmark::DoNotOptimize(result.YieldPct);
+    }
+    state.counters["schemes/pass"] = double(schemes) / double(state.iterations());
+}
+BENCHMARK(BM_DistinctPartsPass)
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1}, {0, 1}})
+    ->ArgNames({"lines", "index", "grain"})
+    ->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 // the upper half of the 64-bit product. Random() sits in the optimiser's inner loop, so it stays
 // inline and free of Qt.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kestrix {
@@ -29,6 +30,20 @@ public:
             std::uint32_t((std::uint64_t(fRandSeed) * std::uint64_t(std::uint32_t(aRange))) >> 32);
         fStamp += result;
         return std::int32_t(result);
+    }
+
+    // Makes aCount draws of aRange whose values are not needed, as aCount calls of Random would (the
+    // values join the stamp as well), in a loop that keeps the state in a register.
+    void Skip(std::int32_t aRange, std::size_t aCount) noexcept
+    {
+        std::uint32_t state = fRandSeed;
+        std::uint32_t stamp = fStamp;
+        for (std::size_t i = 0; i < aCount; ++i) {
+            state = state * kMultiplier + kIncrement;
+            stamp += std::uint32_t((std::uint64_t(state) * std::uint64_t(std::uint32_t(aRange))) >> 32);
+        }
+        fRandSeed = state;
+        fStamp = stamp;
     }
 
     std::int32_t GetRandSeed() const noexcept { return std::int32_t(fRandSeed); }

@@ -11,6 +11,7 @@
 #include "cli/OptimiseReport.h"
 #include "cli/SolutionOutputs.h"
 #include "engine/Engine.h"
+#include "engine/uRunLimit.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uSaveSetManager.h"
 #include "storage/uVeneerListFile.h"
@@ -19,34 +20,10 @@
 #include <QTextStream>
 
 #include <exception>
-#include <optional>
 
 namespace kestrix::cli {
 
 namespace {
-
-// Lets the engine run for its pass budget, or until the time is up at the end of a pass; counts the
-// passes.
-class TRunLimit final : public IEngineCallback
-{
-public:
-    explicit TRunLimit(std::optional<double> aSeconds) : fSeconds(aSeconds) { fTimer.start(); }
-
-    bool Continue(bool) override
-    {
-        ++fPasses;
-        return !fSeconds || Seconds() < *fSeconds;
-    }
-    void Pump() override {}
-
-    int Passes() const { return fPasses; }
-    double Seconds() const { return double(fTimer.nsecsElapsed()) / 1e9; }
-
-private:
-    std::optional<double> fSeconds;
-    QElapsedTimer fTimer;
-    int fPasses = 0;
-};
 
 // Building the task of a reel turns the sheet's cut tool to vertical strips; this puts it back on
 // every way out.
@@ -132,8 +109,9 @@ void readSeeds(const ICutTask &aTask, TOptimiseResult &aResult)
 }
 
 // Seeds the generator as the progress window does (the clock, or the given seed), makes the engine
-// over the task and runs it when the task passed its test.
-ICutSolutionPtr runEngine(const TOptimiseOptions &aOptions, const ICutTaskPtr &aTask, TOptimiseResult &aResult)
+// over the task and runs it when the task passed its test. --seconds counts from aStarted.
+ICutSolutionPtr runEngine(const TOptimiseOptions &aOptions, const ICutTaskPtr &aTask, const QElapsedTimer &aStarted,
+                          TOptimiseResult &aResult)
 {
     const TCurrentTaskScope scope(aTask);
     if (aOptions.Seed)
@@ -144,7 +122,7 @@ ICutSolutionPtr runEngine(const TOptimiseOptions &aOptions, const ICutTaskPtr &a
     aResult.Status = engine.GetStatus();
     if (aResult.Status == 0) {
         engine.SetPassBudget(aOptions.Seconds ? -1 : aOptions.Passes);
-        TRunLimit limit(aOptions.Seconds);
+        TRunLimit limit(aOptions.Seconds, [&aStarted] { return double(aStarted.nsecsElapsed()) / 1e9; });
         aResult.Status = engine.Run(&limit);
         aResult.Passes = limit.Passes();
         aResult.Seconds = limit.Seconds();
@@ -227,6 +205,9 @@ int report(const TOptimiseOptions &aOptions, const TOptimiseResult &aResult)
 
 int RunOptimiseCommand(const TOptimiseOptions &aOptions)
 {
+    // The time budget covers reading the order and setting up the task as well.
+    QElapsedTimer started;
+    started.start();
     QString error;
     TOrderOnSheet target;
     if (!prepareOrder(aOptions, target, error))
@@ -250,7 +231,7 @@ int RunOptimiseCommand(const TOptimiseOptions &aOptions)
         if (aOptions.Seed)
             RandomGenerator().SetRandSeed(*aOptions.Seed);
         const ICutTaskPtr task = BuildCutTask(target.Order, target.Sheet, ignoreSheetCount, action, machinePrecision);
-        solution = runEngine(aOptions, task, result);
+        solution = runEngine(aOptions, task, started, result);
     } catch (const std::exception &e) {
         return Failure(QStringLiteral("the optimiser failed: %1").arg(QString::fromLocal8Bit(e.what())));
     }

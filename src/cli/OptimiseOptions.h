@@ -44,7 +44,8 @@ struct TOptimiseOptions
     QString PartsFile;
     TAdHocSheetOptions AdHoc;
 
-    // Run options: a pass budget, or a time after which the run stops at the next pass.
+    // Run options: a pass budget, or a time counted from the start of the command after which the run
+    // stops (a pass still under way is dropped).
     int Passes = 1000;
     std::optional<double> Seconds;
     std::optional<std::int32_t> Seed;

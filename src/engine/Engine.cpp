@@ -318,6 +318,9 @@ int TEngine::Run(IEngineCallback *aCallback)
         if (strategy == 5 && fRandomPasses > 0)
             fReplaySeeds = false;
         const TPassResult &result = pass().Run(strategy, aCallback);
+        // An abandoned pass ends the run as if it had never started.
+        if (result.Stopped)
+            break;
         const bool improved = UpdateBest(fBest, result, strategy, fRandomPasses, fReplaySeeds, fParams.ItsReel,
                                          [&](int aCriterion) { StoreSeeds(result, aCriterion); });
         if (strategy == 5) {

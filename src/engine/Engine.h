@@ -64,7 +64,8 @@ public:
 
     // Runs passes until aCallback stops the run or the pass budget is spent; returns the status. Without
     // a callback, or with a status other than 0, nothing runs. The callback is asked after every pass,
-    // the last one of the budget included; the budget is tested after a pass, so 0 still runs one.
+    // the last one of the budget included; the budget is tested after a pass, so 0 still runs one. A
+    // pass the callback stops half-way ends the run and counts for nothing (see IEngineCallback).
     int Run(IEngineCallback *aCallback);
     // Passes still allowed; -1 is no limit.
     void SetPassBudget(int aBudget) { fPassBudget = aBudget; }

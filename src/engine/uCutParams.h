@@ -2,6 +2,7 @@
 // The optimiser's parameters: one record filled from the task's sheet, its cut tool and the engine
 // settings when an engine is made, and read (never written) by every pass.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -53,14 +54,18 @@ struct TCutParams
 
     // A pre-cut width as it enters geometry. A negative value means "no pre-cut" and gives 0. Mode 0
     // is the strip that is left once the kerf is taken (the kerf already counted in the value when
-    // aAddCurf is off); mode 1 is the width the trim takes off the board, kerf included.
+    // aAddCurf is off); mode 1 is the width the trim takes off the board, kerf included. A pre-cut
+    // and kerf beyond 32 bits stay the widest width there is: wrapped, they would read as no pre-cut.
     std::int32_t BaseValue(std::int32_t aValue, int aMode, bool aAddCurf) const
     {
         if (aValue < 0)
             return 0;
-        if (aMode == 0)
-            return aAddCurf ? aValue : aValue - Curf;
-        return aAddCurf ? aValue + Curf : aValue;
+        std::int64_t value = aValue;
+        if (aMode == 0 && !aAddCurf)
+            value -= Curf;
+        if (aMode != 0 && aAddCurf)
+            value += Curf;
+        return std::int32_t(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), kMaxInt));
     }
 
     std::int32_t SheetBase(TBaseSide aSide, int aMode) const

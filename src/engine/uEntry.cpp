@@ -1,6 +1,7 @@
 #include "engine/uEntry.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace kestrix {
 
@@ -96,20 +97,78 @@ void TEntryCollection::Build(const TRectangleCollection &aPieces, TRectanglePool
     DeleteAll();
     Exhausted.DeleteAll();
     fUsed = 0;
-    for (const TRectangle *piece : aPieces) {
-        TEntry *entry = nullptr;
-        for (TEntry *candidate : Items())
-            if (candidate->Matches(*piece)) {
-                entry = candidate;
-                break;
-            }
+    groupBySize(aPieces);
+    fBeforeInGroup.clear();
+    for (std::int32_t i = 0; i < aPieces.Count(); ++i) {
+        const TRectangle &piece = *aPieces.Items()[std::size_t(i)];
+        const std::int32_t group = fGroupOfPiece[std::size_t(i)];
+        TEntry *entry = matchingEntry(piece, group);
         if (!entry) {
             entry = newEntry();
-            entry->Init(*piece);
-            Insert(entry);
+            entry->Init(piece);
+            fBeforeInGroup.push_back(fLastOfGroup[std::size_t(group)]);
+            fLastOfGroup[std::size_t(group)] = std::int32_t(fUsed - 1);
         }
-        entry->Join(*piece, aPool);
+        entry->Join(piece, aPool);
     }
+    sortByArea();
+}
+
+// Pieces that can share an entry have the same rotatability and the same two side lengths: that is
+// their group.
+void TEntryCollection::groupBySize(const TRectangleCollection &aPieces)
+{
+    fSizeKeys.clear();
+    fSizesPositive = true;
+    for (std::int32_t i = 0; i < aPieces.Count(); ++i) {
+        const TRectangle &piece = *aPieces.Items()[std::size_t(i)];
+        const std::int32_t width = piece.Width();
+        const std::int32_t height = piece.Height();
+        fSizesPositive = fSizesPositive && width > 0 && height > 0;
+        fSizeKeys.push_back({piece.CanRotate(*fParams), std::min(width, height), std::max(width, height), i});
+    }
+    std::sort(fSizeKeys.begin(), fSizeKeys.end());
+    fGroupOfPiece.assign(fSizeKeys.size(), 0);
+    std::int32_t groups = 0;
+    for (std::size_t k = 0; k < fSizeKeys.size(); ++k) {
+        const TSizeKey &key = fSizeKeys[k];
+        if (k > 0) {
+            const TSizeKey &before = fSizeKeys[k - 1];
+            if (key.Rotatable != before.Rotatable || key.Shorter != before.Shorter || key.Longer != before.Longer)
+                ++groups;
+        }
+        fGroupOfPiece[std::size_t(key.Piece)] = groups;
+    }
+    fLastOfGroup.assign(std::size_t(groups) + 1, -1);
+}
+
+// The list keeps the entries of one size together, the later made first (they have the same area and a
+// new entry goes in front of equal ones): the first of the list that matches is the latest of the group
+// that matches.
+TEntry *TEntryCollection::matchingEntry(const TRectangle &aPiece, std::int32_t aGroup) const
+{
+    for (std::int32_t made = fLastOfGroup[std::size_t(aGroup)]; made >= 0; made = fBeforeInGroup[std::size_t(made)])
+        if (fPool[std::size_t(made)]->Matches(aPiece))
+            return fPool[std::size_t(made)].get();
+    return nullptr;
+}
+
+// The order that inserting each new entry in front of those of equal area gives: largest area first,
+// among equal areas the later made first.
+void TEntryCollection::sortByArea()
+{
+    fOrder.resize(fUsed);
+    std::iota(fOrder.begin(), fOrder.end(), 0);
+    std::sort(fOrder.begin(), fOrder.end(), [this](std::int32_t a, std::int32_t b) {
+        const double areaA = fPool[std::size_t(a)]->Rect.Area();
+        const double areaB = fPool[std::size_t(b)]->Rect.Area();
+        return areaA != areaB ? areaA > areaB : a > b;
+    });
+    SetLimit(std::max<std::int32_t>(Limit(), std::int32_t(fUsed)));
+    std::vector<TEntry *> &items = Items();
+    items.clear();
+    for (const std::int32_t made : fOrder)
+        items.push_back(fPool[std::size_t(made)].get());
 }
 
 std::int32_t TEntryCollection::Insert(TEntry *aEntry)

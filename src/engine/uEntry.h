@@ -48,7 +48,8 @@ class TEntryCollection : public TItemCollection<TEntry>
 public:
     explicit TEntryCollection(const TCutParams &aParams);
 
-    // Empties both lists and makes the entries of aPieces (taken in list order) from the pools.
+    // Empties both lists and makes the entries of aPieces (taken in list order) from the pools: each
+    // piece joins the first entry of the list that matches it, else a new entry goes in by its area.
     void Build(const TRectangleCollection &aPieces, TRectanglePool &aPool);
 
     // Puts aEntry in its place by area and returns its index.
@@ -61,14 +62,38 @@ public:
 
     // Entry objects made so far, in use or not.
     std::size_t PoolSize() const { return fPool.size(); }
+    // Whether every entry of the last Build is longer than 0 both ways (an engine's task always is).
+    bool SizesPositive() const { return fSizesPositive; }
 
 private:
     TEntry *newEntry();
+    void groupBySize(const TRectangleCollection &aPieces);
+    TEntry *matchingEntry(const TRectangle &aPiece, std::int32_t aGroup) const;
+    void sortByArea();
 
     const TCutParams *fParams;
-    // Entry objects reused from pass to pass; the first fUsed of them are in use.
+    // Entry objects reused from pass to pass; the first fUsed of them are in use, in the order made.
     std::vector<std::unique_ptr<TEntry>> fPool;
     std::size_t fUsed = 0;
+    bool fSizesPositive = true;
+
+    // Build's index by size, so that a piece is tried against the entries of its size only rather
+    // than against the whole list: the size group of each piece, the entry made last in each group
+    // and, for each entry, the one made before it in its group (-1: none). Kept from pass to pass.
+    struct TSizeKey
+    {
+        bool Rotatable = false;
+        std::int32_t Shorter = 0;
+        std::int32_t Longer = 0;
+        std::int32_t Piece = 0;
+        friend auto operator<=>(const TSizeKey &, const TSizeKey &) = default;
+    };
+    std::vector<TSizeKey> fSizeKeys;
+    std::vector<std::int32_t> fGroupOfPiece;
+    std::vector<std::int32_t> fLastOfGroup;
+    std::vector<std::int32_t> fBeforeInGroup;
+    // The entries made, in the order of the list.
+    std::vector<std::int32_t> fOrder;
 };
 
 } // namespace kestrix

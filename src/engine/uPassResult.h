@@ -15,6 +15,7 @@ struct TPassResult
     void Reset()
     {
         Ok = true;
+        Stopped = false;
         Seed = 0;
         Schemes.clear();
         SolToUse.DeleteAll();
@@ -28,6 +29,8 @@ struct TPassResult
     }
 
     bool Ok = true;
+    // The pass was abandoned at the caller's request before it came to an end (and is not Ok).
+    bool Stopped = false;
     // The generator state the pass started from: the seed that rebuilds it.
     std::int32_t Seed = 0;
     std::vector<TEngineScheme *> Schemes;
@@ -38,16 +41,17 @@ struct TPassResult
     // Totals over the accepted schemes; "× Repeat" ones count every repeated board.
     std::int32_t SheetCount = 0;    // × Repeat
     std::int32_t MaterialCount = 0; // × Repeat
-    std::int32_t CutCount = 0;      // × Repeat
+    std::int32_t CutCount = 0;      // × Repeat; held at kMaxInt rather than wrapped
     std::int32_t Packets = 0;
     std::int32_t Points1 = 0;
     std::int32_t Points2 = 0;
     std::int32_t Points3 = 0;
     std::int32_t Points4 = 0;
     std::int32_t MaxLevel = 0;
-    std::int32_t DiscardLevelSum = 0; // × Repeat
-    std::int32_t DiscardCount = 0;    // × Repeat
-    std::int32_t TrashCount = 0;      // × Repeat
+    // Sums behind averages, in 64 bits: a scheme repeated on many boards adds up beyond 32 bits.
+    std::int64_t DiscardLevelSum = 0; // × Repeat
+    std::int64_t DiscardCount = 0;    // × Repeat
+    std::int64_t TrashCount = 0;      // × Repeat
     double MaterialArea = 0;
     double SheetArea = 0;
     double SheetFlatsArea = 0;

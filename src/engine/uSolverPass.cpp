@@ -13,6 +13,13 @@ std::int64_t positive(std::int32_t aValue)
     return std::max<std::int64_t>(aValue, 0);
 }
 
+// A count of cuts over repeated boards, held at the largest 32-bit count: wrapped, it would turn
+// negative and win the criterion of the fewest cuts.
+std::int32_t cutTotal(std::int64_t aCount)
+{
+    return std::int32_t(std::min<std::int64_t>(aCount, kMaxInt));
+}
+
 // The remainder with the sign of the dividend, as the selection of strategies expects of negative seeds.
 std::int32_t signedMod(std::int32_t aValue, std::int32_t aDivisor)
 {
@@ -69,8 +76,13 @@ const TPassResult &TSolverPass::Run(int aStrategy, IEngineCallback *aPump, IPass
                     RejectScheme(scheme);
             }
         }
-        if (aPump)
+        if (aPump) {
             aPump->Pump();
+            if (aPump->StopPass()) {
+                fResult.Ok = false;
+                fResult.Stopped = true;
+            }
+        }
     }
     if (fResult.Ok)
         FinishPass();
@@ -202,20 +214,24 @@ void TSolverPass::forceDirection(const TRectangle &aFree, int &aDir)
 TEntry *TSolverPass::chooseEntry(const TRectangle &aFree, int &aRot)
 {
     const TFreeAxes axes = freeAxes(aFree);
+    const auto &entries = fEntries.Items();
+    const std::size_t tooLarge = tooLargeEntries(axes);
     bool exact = false;
-    for (TEntry *entry : fEntries) {
+    drawForTooLarge(tooLarge);
+    for (std::size_t i = tooLarge; i < entries.size(); ++i) {
         int rot = 0;
-        if (chooseOrientation(entry->Rect, aFree, axes, rot, exact) && exact) {
+        if (chooseOrientation(entries[i]->Rect, aFree, axes, rot, exact) && exact) {
             aRot = rot;
-            return entry;
+            return entries[i];
         }
     }
     TEntry *chosen = nullptr;
-    for (TEntry *entry : fEntries) {
+    drawForTooLarge(tooLarge);
+    for (std::size_t i = tooLarge; i < entries.size(); ++i) {
         int rot = 0;
-        if (!chooseOrientation(entry->Rect, aFree, axes, rot, exact))
+        if (!chooseOrientation(entries[i]->Rect, aFree, axes, rot, exact))
             continue;
-        chosen = entry;
+        chosen = entries[i];
         aRot = rot;
         if (signedMod(fResult.Seed, 4) >= 2)
             break;
@@ -224,6 +240,36 @@ TEntry *TSolverPass::chooseEntry(const TRectangle &aFree, int &aRot)
             break;
     }
     return chosen;
+}
+
+// How many entries at the front of the list (the largest) are larger in area than the rectangle's
+// usable part: those fit in neither orientation, so ChooseOrientation would turn each of them away. On
+// small rectangles they are most of the list.
+std::size_t TSolverPass::tooLargeEntries(const TFreeAxes &aAxes) const
+{
+    if (!fEntryIndex || !fQuickReject || !fEntries.SizesPositive())
+        return 0;
+    const double usable =
+        double(std::max<std::int64_t>(aAxes.AlongX, 0)) * double(std::max<std::int64_t>(aAxes.AlongY, 0));
+    const auto &entries = fEntries.Items();
+    const auto end = std::partition_point(entries.begin(), entries.end(),
+                                          [usable](const TEntry *aEntry) { return aEntry->Rect.Area() > usable; });
+    return std::size_t(end - entries.begin());
+}
+
+// The draws that ChooseOrientation makes for the first aCount entries before it turns them away: one
+// for the orientation of each piece that may turn, when packets are cut and the direction is not locked.
+void TSolverPass::drawForTooLarge(std::size_t aCount)
+{
+    if (!fP.PacketCutting || (fForced && fFdir != 0))
+        return;
+    std::size_t draws = aCount;
+    if (!fP.RotationAllowed) {
+        const auto &entries = fEntries.Items();
+        draws = std::size_t(std::count_if(entries.begin(), entries.begin() + std::ptrdiff_t(aCount),
+                                          [](const TEntry *aEntry) { return aEntry->Rect.Rotatable(); }));
+    }
+    fRandom.Skip(2, draws);
 }
 
 // An open direction goes on along the cut that made the rectangle half of the time (the lower part of
@@ -1008,9 +1054,9 @@ void TSolverPass::CommitScheme(TEngineScheme &aScheme)
 
     // Totals.
     r.MaterialCount = std::int32_t(r.MaterialCount + repeat);
-    r.CutCount = std::int32_t(r.CutCount + std::int64_t(aScheme.CutCount) * repeat);
-    r.DiscardLevelSum = std::int32_t(r.DiscardLevelSum + std::int64_t(aScheme.DiscardLevelSum) * repeat);
-    r.DiscardCount = std::int32_t(r.DiscardCount + std::int64_t(aScheme.DiscardCount) * repeat);
+    r.CutCount = cutTotal(r.CutCount + std::int64_t(aScheme.CutCount) * repeat);
+    r.DiscardLevelSum += std::int64_t(aScheme.DiscardLevelSum) * repeat;
+    r.DiscardCount += std::int64_t(aScheme.DiscardCount) * repeat;
     r.MaxLevel = std::max(r.MaxLevel, aScheme.MaxLevel);
     r.Packets += aScheme.Blocks;
     r.CutLength += double(aScheme.CutLength) * double(repeat);
@@ -1023,7 +1069,7 @@ void TSolverPass::CommitScheme(TEngineScheme &aScheme)
     r.Points3 += aScheme.Points3;
     r.Points4 += aScheme.Points4;
     r.TrashArea += aScheme.TrashArea * double(repeat);
-    r.TrashCount = std::int32_t(r.TrashCount + std::int64_t(aScheme.TrashBin.Count()) * repeat);
+    r.TrashCount += std::int64_t(aScheme.TrashBin.Count()) * repeat;
     if (!aScheme.TrashBin.IsEmpty()) {
         const TRectangle *largest = aScheme.TrashBin.First();
         if (largest->Area() >= double(r.LargestW) * double(r.LargestH)) {
@@ -1074,7 +1120,7 @@ void TSolverPass::FinishPass()
             trimDiscarded(last, *free);
         }
         r.CutLength += double(last.CutLength - cutLength) * double(last.Repeat);
-        r.CutCount = std::int32_t(r.CutCount + std::int64_t(last.CutCount - cutCount) * last.Repeat);
+        r.CutCount = cutTotal(r.CutCount + std::int64_t(last.CutCount - cutCount) * last.Repeat);
         last.CurfPct = curfPct(last);
     }
 
@@ -1087,7 +1133,7 @@ void TSolverPass::FinishPass()
         r.TrashPct = 100 - (r.LeftoverArea + fTotalFlatsArea) / r.MaterialArea * 100;
         r.YieldPct = fTotalFlatsArea / r.MaterialArea * 100;
     }
-    r.AvgTrashArea = r.TrashCount > 0 ? r.TrashArea / r.TrashCount : 0;
+    r.AvgTrashArea = r.TrashCount > 0 ? r.TrashArea / double(r.TrashCount) : 0;
 
     for (TRectangle *material : fMaterials)
         r.ToSave.Insert(material);

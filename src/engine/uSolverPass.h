@@ -47,8 +47,8 @@ public:
     TSolverPass &operator=(const TSolverPass &) = delete;
 
     // Runs one pass of strategy aStrategy (0 .. 5) over the input's pieces and materials. aPump, when
-    // given, is pumped after every scheme; aRecorder, when given, is told every cut. The result stays
-    // valid until the next Run.
+    // given, is pumped after every scheme and may stop the pass there (the result is then Stopped);
+    // aRecorder, when given, is told every cut. The result stays valid until the next Run.
     const TPassResult &Run(int aStrategy, IEngineCallback *aPump = nullptr, IPassRecorder *aRecorder = nullptr);
 
     const TPassResult &Result() const { return fResult; }
@@ -77,6 +77,11 @@ public:
     };
     TPoolSizes PoolSizes() const { return {fPool.Capacity(), fSchemePool.size(), fEntries.PoolSize()}; }
 
+    // Whether the entries too large for a rectangle are passed over by their area rather than tried
+    // one by one. The draws of the generator, and so every result, are the same either way; on by
+    // default, off only to measure what it saves and to check that it changes nothing.
+    void SetEntryIndex(bool aUse) { fEntryIndex = aUse; }
+
     TEntryCollection &Entries() { return fEntries; }
     TRectangleCollection &Materials() { return fMaterials; }
     TPassResult &MutableResult() { return fResult; }
@@ -102,6 +107,8 @@ private:
     int initialDirection(const TRectangle &aFree) const;
     void forceDirection(const TRectangle &aFree, int &aDir);
     TEntry *chooseEntry(const TRectangle &aFree, int &aRot);
+    std::size_t tooLargeEntries(const TFreeAxes &aAxes) const;
+    void drawForTooLarge(std::size_t aCount);
     int completeDirection(const TRectangle &aFree, int aDir);
 
     // A block's measures in its free rectangle.
@@ -169,6 +176,7 @@ private:
     // Whether a piece that is longer than a rectangle can be turned away without the full test (it can
     // whenever kerf and minimum cut are not negative).
     bool fQuickReject;
+    bool fEntryIndex = true;
 };
 
 } // namespace kestrix

@@ -5,6 +5,7 @@
 #include "solution/uQuickSort.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kestrix {
 
@@ -371,7 +372,9 @@ void ComputeStatistics(ICutSolution *aSolution)
         totals.MaterialCount = std::int32_t(totals.MaterialCount + count);
         if (material && material->GetIsMatrix())
             totals.SheetCount = std::int32_t(totals.SheetCount + count);
-        totals.CutCount = std::int32_t(totals.CutCount + count * values.CutCount);
+        // Held at the largest count rather than wrapped to a negative one.
+        totals.CutCount = std::int32_t(std::min<std::int64_t>(totals.CutCount + count * values.CutCount,
+                                                              std::numeric_limits<std::int32_t>::max()));
         totals.CutLenght += count * values.CutLenght;
         totals.PackageCount += values.PackageCount;
         netElementsArea += double(count) * values.FormatsArea;

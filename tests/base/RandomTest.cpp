@@ -96,6 +96,24 @@ TEST(RandomGenerator, StampSumsDrawsAndAddsStateWhenRead)
     EXPECT_EQ(generator._getStamp(), std::int32_t(2 * state));
 }
 
+TEST(RandomGenerator, SkippingDrawsLeavesStateAndStampAsDrawingThem)
+{
+    for (const std::int32_t range : {2, 14, 1000}) {
+        SCOPED_TRACE(range);
+        TRandomGenerator drawn(-77);
+        TRandomGenerator skipped(-77);
+        drawn._clearStamp();
+        skipped._clearStamp();
+        for (int i = 0; i < 1001; ++i)
+            drawn.Random(range);
+        skipped.Skip(range, 1000);
+        skipped.Skip(range, 0);
+        skipped.Skip(range, 1);
+        EXPECT_EQ(skipped.GetRandSeed(), drawn.GetRandSeed());
+        EXPECT_EQ(skipped._getStamp(), drawn._getStamp());
+    }
+}
+
 TEST(RandomGenerator, StampWrapsModulo2To32)
 {
     // Start state 0xFFFFFFFF and four draws near 2^31: the sum passes 2^32 and must wrap.

@@ -221,7 +221,7 @@ TEST_F(CliOptimiseFixture, AHundredThousandPiecesAreCut)
     EXPECT_GE(waste.value(QStringLiteral("sheets")).toInt(), 87);
 }
 
-TEST_F(CliOptimiseFixture, SecondsStopTheRunAtAPassBoundaryAfterTheTime)
+TEST_F(CliOptimiseFixture, SecondsStopTheRunOnceTheTimeIsUp)
 {
     const QString parts = writeParts(kKitchenParts);
     const TRun result =
@@ -299,6 +299,11 @@ TEST_F(CliOptimiseFixture, ARefusedTaskPrintsItsMessageAndExitsWithTwo)
         {"zero length", "h\nNothing,0,300,1\n", {}, 11, tooBig},
         {"negative width", "h\nMinus,300,-5,1\n", {}, 11, tooBig},
         {"larger than the sheet", "h\nGiant,3000,300,1\n", {}, 3, tooBig},
+        {"trim beyond 32 bits with the kerf",
+         "h\nSmall,200,200,1\n",
+         {QStringLiteral("--trim"), QStringLiteral("2147480")},
+         3,
+         tooBig},
         {"more than the stock",
          "h\nBig,2000,2000,3\n",
          {QStringLiteral("--stock"), QStringLiteral("2")},

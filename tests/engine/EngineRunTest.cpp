@@ -1,5 +1,7 @@
 // The run loop, and the seeds that make a run repeatable and a best result rebuildable.
 
+#include "engine/uRunLimit.h"
+#include "solution/uSolutionJson.h"
 #include "support/EngineTestSupport.h"
 
 using namespace kestrix;
@@ -28,6 +30,29 @@ public:
 private:
     const TEngine &fEngine;
     int fPasses;
+};
+
+// Lets aPasses passes run and then asks to stop the next one after its first aSchemes schemes.
+class TStopInPass : public IEngineCallback
+{
+public:
+    TStopInPass(int aPasses, int aSchemes) : fPasses(aPasses), fSchemes(aSchemes) {}
+
+    bool Continue(bool) override
+    {
+        ++Passes;
+        SchemesOfThePass = 0;
+        return true;
+    }
+    void Pump() override {}
+    bool StopPass() override { return Passes == fPasses && ++SchemesOfThePass >= fSchemes; }
+
+    int Passes = 0;
+    int SchemesOfThePass = 0;
+
+private:
+    int fPasses;
+    int fSchemes;
 };
 
 std::vector<TPart> cabinet()
@@ -86,6 +111,90 @@ TEST_F(EngineRun, CallbackStopsTheRun)
     EXPECT_EQ(engine.Run(nullptr), 0);
 }
 
+// A pass abandoned half-way leaves everything as the passes before it left it: the best results, the
+// stored seeds, the counters and the budget, and the results that can be built from them.
+TEST_F(EngineRun, AStoppedPassCountsForNothing)
+{
+    const auto seedsOf = [](const ICutTaskPtr &aTask) {
+        std::vector<std::int32_t> seeds;
+        for (int i = 0; i < kBestCount; ++i) {
+            const IListOfSeedsPtr list = aTask->GetSeeds()->GetSeeds(i);
+            seeds.push_back(list->GetSolSeed());
+            seeds.push_back(list->SchemeSeedsCount());
+        }
+        return seeds;
+    };
+    // Stopped after one or two schemes, a pass of this order is cut short.
+    TEngine probe(MakeTask(trimmedSheet(), cabinet(), 2718));
+    ASSERT_GT(probe.RunSinglePass(0).Schemes.size(), 2u);
+    const struct
+    {
+        int PassesBefore;
+        int Schemes;
+    } cases[] = {{0, 1}, {3, 2}, {8, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.PassesBefore);
+        // The run that ends after the passes before the stopped one.
+        const ICutTaskPtr fullTask = MakeTask(trimmedSheet(), cabinet(), 2718);
+        TEngine full(fullTask);
+        if (c.PassesBefore > 0) {
+            full.SetPassBudget(20);
+            TRecorder recorder(full, c.PassesBefore);
+            EXPECT_EQ(full.Run(&recorder), 0);
+        }
+
+        const ICutTaskPtr stoppedTask = MakeTask(trimmedSheet(), cabinet(), 2718);
+        TEngine stopped(stoppedTask);
+        stopped.SetPassBudget(20);
+        TStopInPass stop(c.PassesBefore, c.Schemes);
+        EXPECT_EQ(stopped.Run(&stop), 0);
+        EXPECT_EQ(stop.Passes, c.PassesBefore);
+        EXPECT_EQ(stop.SchemesOfThePass, c.Schemes);
+
+        EXPECT_EQ(stopped.BestTable(), full.BestTable());
+        EXPECT_EQ(stopped.RandomPasses(), full.RandomPasses());
+        EXPECT_EQ(stopped.PassBudget(), 20 - c.PassesBefore);
+        EXPECT_EQ(seedsOf(stoppedTask), seedsOf(fullTask));
+        for (int i = 0; i < kBestCount; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(stopped.Best(i).Valid, c.PassesBefore > 0);
+            if (!stopped.Best(i).Valid)
+                continue;
+            EXPECT_EQ(SolutionToJson(stopped.BuildResult(i, true).get()),
+                      SolutionToJson(full.BuildResult(i, true).get()));
+        }
+    }
+}
+
+TEST_F(EngineRun, TheTimeBudgetEndsTheRunAfterAPassOrInTheMiddleOfOne)
+{
+    double now = 0;
+    TRunLimit untimed(std::nullopt, [&] { return now; });
+    TRunLimit timed(2.0, [&] { return now; });
+    now = 1.5;
+    EXPECT_TRUE(untimed.Continue(false));
+    EXPECT_TRUE(timed.Continue(false));
+    EXPECT_FALSE(timed.StopPass());
+    now = 2.0;
+    EXPECT_TRUE(untimed.Continue(true));
+    EXPECT_FALSE(untimed.StopPass());
+    EXPECT_FALSE(timed.Continue(true));
+    EXPECT_TRUE(timed.StopPass());
+    EXPECT_EQ(timed.Passes(), 2);
+    EXPECT_EQ(timed.Seconds(), 2.0);
+
+    // A clock that moves on a second each time it is read (after every scheme and every pass) runs out
+    // in the middle of a pass, after more than the five passes of the first strategies.
+    TEngine engine(MakeTask(trimmedSheet(), cabinet(), 99));
+    double ticks = 0;
+    TRunLimit limit(30.0, [&] { return ticks++; });
+    EXPECT_EQ(engine.Run(&limit), 0);
+    ASSERT_NE(engine.Pass(), nullptr);
+    EXPECT_TRUE(engine.Pass()->Result().Stopped);
+    EXPECT_GT(limit.Passes(), 5);
+    EXPECT_EQ(limit.Passes(), 5 + engine.RandomPasses());
+}
+
 TEST_F(EngineRun, SameSeedGivesTheSameBestResults)
 {
     const auto run = [&](std::int32_t aSeed) {
@@ -139,6 +248,28 @@ TEST_F(EngineRun, RebuildingTwiceGivesIdenticalSchemes)
     const auto first = layout(engine.RegeneratePass(bsCutCount));
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(layout(engine.RegeneratePass(bsCutCount)), first);
+}
+
+// Cut more often than 32 bits count, the best result of the fewest cuts and the solution built from
+// it report the largest count there is, not a wrapped negative one.
+TEST_F(EngineRun, CutsBeyondThirtyTwoBitsCountAsTheMostCutsThereAre)
+{
+    TSheetSetup setup;
+    setup.Width = 1000 * kMm;
+    setup.Height = 500 * kMm;
+    setup.Packet = false;
+    setup.Stock = kMaxInt;
+    TEngine engine(MakeTask(setup, {{"Panel", 900 * kMm, 400 * kMm, 2000000000, true}}, 8));
+    ASSERT_EQ(engine.GetStatus(), 0);
+    engine.SetPassBudget(7);
+    TRecorder recorder(engine, 1000);
+    engine.Run(&recorder);
+    ASSERT_TRUE(engine.Best(bsCutCount).Valid);
+    EXPECT_EQ(engine.Best(bsCutCount).CutCount, kMaxInt);
+    const ICutSolutionPtr solution = engine.BuildResult(bsCutCount, true);
+    ASSERT_TRUE(solution);
+    EXPECT_EQ(solution->GetSolutionValues().CutCount, kMaxInt);
+    EXPECT_EQ(solution->GetSolutionValues().SheetCount, 2000000000);
 }
 
 TEST_F(EngineRun, SeedsOfTheRunAreStoredInTheTask)

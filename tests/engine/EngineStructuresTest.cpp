@@ -2,12 +2,16 @@
 
 #include "engine/uBlockShapes.h"
 #include "engine/uEntry.h"
+#include "model/uCutItem.h"
 #include "support/EngineTestSupport.h"
 #include "support/Geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <random>
+#include <tuple>
 
 using namespace kestrix;
 using namespace kestrix::test;
@@ -131,6 +135,20 @@ TEST(Rectangle, BaseValueGivesNothingForNoPreCutAndAddsTheKerfWhereAsked)
     EXPECT_EQ(p.WasteBase(bsLeft, 1), 7);
 }
 
+TEST(Rectangle, BaseValueBeyondThirtyTwoBitsStaysTheWidestPreCut)
+{
+    // 2147480 mm of trim and a 4 mm saw: more than any board, never a negative "no pre-cut".
+    TCutParams p;
+    p.Curf = 4000;
+    EXPECT_EQ(p.BaseValue(2147480000, 1, true), kMaxInt);
+    EXPECT_EQ(p.BaseValue(kMaxInt, 1, true), kMaxInt);
+    EXPECT_EQ(p.BaseValue(kMaxInt, 0, true), kMaxInt);
+    EXPECT_EQ(p.BaseValue(2147480000, 0, false), 2147476000);
+    p.SheetBottomBase = 2147480000;
+    p.AddCurfToSheetBase = true;
+    EXPECT_EQ(p.SheetBase(bsBottom, 1), kMaxInt);
+}
+
 // ---- Collections ----------------------------------------------------------------------------------
 
 TEST(RectangleCollection, KeepsLargestNetAreaFirstAndPutsNewOnesInFrontOfEqualOnes)
@@ -218,6 +236,81 @@ TEST(Entries, PiecesOfOneSizeShareAnEntryStoredLandscapeLargestFirst)
         EXPECT_EQ(record->Width(), 500);
     EXPECT_EQ(fixed.Remaining, 1);
     EXPECT_EQ(entries.At(2)->Remaining, 4);
+}
+
+// The index that Build keeps by size must give the very list that trying every entry gives: each
+// piece joins the first entry of the list that matches it, else a new entry goes in by its area.
+TEST(Entries, BuildGivesTheListThatTryingEveryEntryGives)
+{
+    const auto plainBuild = [](const TRectangleCollection &aPieces, TRectanglePool &aPool, TEntryCollection &aList,
+                               std::vector<std::unique_ptr<TEntry>> &aOwned) {
+        for (const TRectangle *piece : aPieces) {
+            TEntry *entry = nullptr;
+            for (TEntry *candidate : aList)
+                if (candidate->Matches(*piece)) {
+                    entry = candidate;
+                    break;
+                }
+            if (!entry) {
+                aOwned.push_back(std::make_unique<TEntry>(aPieces.Params()));
+                entry = aOwned.back().get();
+                entry->Init(*piece);
+                aList.Insert(entry);
+            }
+            entry->Join(*piece, aPool);
+        }
+    };
+    const auto fields = [](const TRectangle &r) {
+        return std::tuple(r.X1, r.Y1, r.X2, r.Y2, r.Flags, r.Count, r.Source, r.LeftBase, r.TopBase, r.RightBase,
+                          r.BottomBase);
+    };
+    std::mt19937 random(5);
+    for (const bool rotationAllowed : {false, true}) {
+        SCOPED_TRACE(rotationAllowed);
+        TCutParams p;
+        p.RotationAllowed = rotationAllowed;
+        // Few sizes, so that pieces share entries: twins, turned copies, grain and none, some with bases.
+        std::vector<TRectangle> order(400);
+        std::vector<ICutElementPtr> elements;
+        for (TRectangle &piece : order) {
+            const std::int32_t a = 100 * std::int32_t(1 + random() % 6);
+            const std::int32_t b = 100 * std::int32_t(1 + random() % 6);
+            piece = Rect(0, 0, a, b);
+            piece.Count = std::int32_t(1 + random() % 5);
+            piece.SetRotatable(random() % 2 == 0);
+            if (random() % 5 == 0)
+                piece.RightBase = 7;
+            if (random() % 5 == 0)
+                piece.TopBase = 7;
+            elements.push_back(New<TCutElement>(QStringLiteral("e"), a, b, piece.Count, false));
+            piece.Source = elements.back().get();
+        }
+        TRectangleCollection pieces("Flats", p);
+        for (TRectangle &piece : order)
+            pieces.Insert(&piece);
+
+        TRectanglePool pool;
+        TEntryCollection built(p);
+        // Twice: the index kept from the first pass must not leak into the second.
+        built.Build(pieces, pool);
+        built.Build(pieces, pool);
+        TEntryCollection plain(p);
+        std::vector<std::unique_ptr<TEntry>> owned;
+        plainBuild(pieces, pool, plain, owned);
+
+        ASSERT_EQ(built.Count(), plain.Count());
+        EXPECT_LT(built.Count(), 200);
+        for (std::int32_t i = 0; i < built.Count(); ++i) {
+            SCOPED_TRACE(i);
+            const TEntry &entry = *built.At(i);
+            const TEntry &expected = *plain.At(i);
+            EXPECT_EQ(fields(entry.Rect), fields(expected.Rect));
+            EXPECT_EQ(entry.Remaining, expected.Remaining);
+            ASSERT_EQ(entry.Flats.Count(), expected.Flats.Count());
+            for (std::int32_t r = 0; r < entry.Flats.Count(); ++r)
+                EXPECT_EQ(fields(*entry.Flats.At(r)), fields(*expected.Flats.At(r)));
+        }
+    }
 }
 
 TEST(Entries, TakeOneUsesTheLastRecordAndBoundsTheRepeats)

@@ -4,6 +4,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/SettingsMatrix.h"
 
+#include <bit>
 #include <numeric>
 #include <random>
 
@@ -135,6 +136,46 @@ TEST_F(SolverPass, GeneratedOrdersGiveValidLayoutsUnderEverySetting)
     }
 }
 
+// Passing over the entries too large for a rectangle by their area must leave every draw of the
+// generator where trying each of them puts it: the same schemes, the same totals, the same state after
+// the pass, under every setting.
+TEST_F(SolverPass, TheEntryIndexChangesNoDraw)
+{
+    const auto outcome = [](const TPassResult &aResult) {
+        std::vector<std::int64_t> values{aResult.Ok,      aResult.Seed,    aResult.CutCount,
+                                         aResult.Packets, aResult.Points1, RandomGenerator().GetRandSeed()};
+        for (const double value : {aResult.TrashPct, aResult.YieldPct, aResult.CutLength})
+            values.push_back(std::bit_cast<std::int64_t>(value));
+        for (const TEngineScheme *scheme : aResult.Schemes) {
+            values.push_back(scheme->Repeat);
+            for (const TRectangle *piece : scheme->CutFlats)
+                values.insert(values.end(), {piece->X1, piece->Y1, piece->X2, piece->Y2});
+        }
+        return values;
+    };
+    std::mt19937 random(777);
+    for (const TSettingsCase &config : SettingsMatrix()) {
+        SCOPED_TRACE(config.Label);
+        SetSwitches(config.Switches);
+        // Many sizes from small to large, so that most entries are too large for the small rectangles.
+        std::vector<TPart> parts = GeneratedOrder(random, 60, false, 1100 * kMm);
+        for (TPart &part : parts)
+            part.Count = 1 + part.Count / 4;
+        TEngine engine(MakeTask(config.Sheet, parts, 3));
+        ASSERT_EQ(engine.GetStatus(), 0) << EngineStatusText(engine.GetStatus()).toStdString();
+        TSolverPass indexed(engine);
+        TSolverPass plain(engine);
+        plain.SetEntryIndex(false);
+        for (const std::int32_t seed : {5, -1234567, 8 * 77}) {
+            SCOPED_TRACE(seed);
+            RandomGenerator().SetRandSeed(seed);
+            const std::vector<std::int64_t> expected = outcome(plain.Run(5));
+            RandomGenerator().SetRandSeed(seed);
+            EXPECT_EQ(outcome(indexed.Run(5)), expected);
+        }
+    }
+}
+
 // ---- The block sized against the board the trim leaves --------------------------------------------
 
 // With the last trim made exactly and the redundant trim cut reduced, a rectangle's net width still
@@ -206,6 +247,27 @@ TEST_F(SolverPass, OffCutSchemeWithLittleWasteIsAccepted)
     EXPECT_DOUBLE_EQ(r.YieldPct, 100);
 }
 
+// A trim that only overflows 32 bits once its kerf is added is as much too wide as any other.
+TEST_F(SolverPass, TrimsWiderThanThirtyTwoBitsWithTheirKerfLeaveNoRoom)
+{
+    const std::int32_t hugeTrim = 2147480 * kMm;
+    TSheetSetup sheetTrim = grainSheet(2800 * kMm, 2070 * kMm);
+    sheetTrim.SheetPreCut = Trim(hugeTrim);
+    fEngine = std::make_unique<TEngine>(MakeTask(sheetTrim, {{"Door", 500 * kMm, 500 * kMm, 1, true}}));
+    EXPECT_EQ(fEngine->GetStatus(), esElementTooBig);
+
+    // On off-cuts only: the board takes the piece, the off-cut of the piece's size stays in stock.
+    TSheetSetup offCutTrim = grainSheet(2800 * kMm, 2070 * kMm);
+    offCutTrim.UseOffCuts = true;
+    offCutTrim.OffCutPercent = 100;
+    offCutTrim.OffCuts = {{"Rest", 500 * kMm, 500 * kMm, 1, false}};
+    offCutTrim.WastePreCut = Trim(hugeTrim);
+    const TPassResult &r = runChecked(offCutTrim, {{"Door", 500 * kMm, 500 * kMm, 1, true}});
+    ASSERT_EQ(r.Schemes.size(), 1u);
+    EXPECT_TRUE(fEngine->IsMatrix(r.Schemes[0]->Material));
+    EXPECT_EQ(r.SheetCount, 1);
+}
+
 TEST_F(SolverPass, SchemeIsRepeatedOnIdenticalSheetsAsFarAsItsPiecesAllow)
 {
     TSheetSetup setup = grainSheet(1000 * kMm, 500 * kMm);
@@ -253,6 +315,38 @@ TEST_F(SolverPass, WithoutPacketCuttingEveryBlockIsOnePieceCountedOncePerScheme)
     EXPECT_EQ(repeated.Schemes[0]->Repeat, 3);
     EXPECT_EQ(repeated.Packets, 2);
     EXPECT_EQ(repeated.SheetCount, 3);
+}
+
+// Two thousand million panels, one on each board: every total counted board by board passes 2^31.
+// The cut count stays the largest count there is (a wrapped, negative one would win on fewest cuts);
+// the sums behind the averages stay exact.
+TEST_F(SolverPass, TotalsOverBoardsRepeatedBeyondThirtyTwoBitsDoNotWrap)
+{
+    TSheetSetup setup = grainSheet(1000 * kMm, 500 * kMm);
+    setup.Packet = false;
+    setup.Stock = kMaxInt;
+    const TPassResult &r = runChecked(setup, {{"Panel", 900 * kMm, 400 * kMm, 2000000000, true}});
+    ASSERT_TRUE(r.Ok);
+    std::int64_t cuts = 0;
+    std::int64_t discards = 0;
+    std::int64_t levels = 0;
+    std::int64_t wastes = 0;
+    for (const TEngineScheme *scheme : r.Schemes) {
+        cuts += std::int64_t(scheme->CutCount) * scheme->Repeat;
+        discards += std::int64_t(scheme->DiscardCount) * scheme->Repeat;
+        levels += std::int64_t(scheme->DiscardLevelSum) * scheme->Repeat;
+        wastes += std::int64_t(scheme->TrashBin.Count()) * scheme->Repeat;
+    }
+    ASSERT_GT(cuts, kMaxInt);
+    ASSERT_GT(discards, kMaxInt);
+    EXPECT_EQ(r.CutCount, kMaxInt);
+    EXPECT_EQ(r.DiscardCount, discards);
+    EXPECT_EQ(r.DiscardLevelSum, levels);
+    EXPECT_EQ(r.TrashCount, wastes);
+    const TBestInfo info = BestInfoFromResult(r, 0, false);
+    EXPECT_EQ(info.CutCount, kMaxInt);
+    EXPECT_DOUBLE_EQ(info.SredniLvl, double(levels) / double(discards));
+    EXPECT_DOUBLE_EQ(info.TrashAreaSr, r.TrashArea / double(wastes));
 }
 
 TEST_F(SolverPass, PassFailsWhenTheCountedStockRunsOut)
