@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <cstdint>
+
 namespace kestrix {
 
 namespace {
@@ -182,11 +184,16 @@ std::optional<TSetText> ParseSetText(const QByteArray &aContent)
     TSetText text;
     text.Name = RightTrimmed(NameFromBytes(lines[0]));
     text.Used = lines[0].endsWith(' ');
+    std::int64_t pieces = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i]))
             continue;
         TSetTextLine element;
         if (!readElementLine(lines[i], element))
+            return std::nullopt;
+        if (element.GivesElement())
+            pieces += element.Count;
+        if (pieces > kMaxPiecesInSet)
             return std::nullopt;
         text.Lines.append(element);
     }

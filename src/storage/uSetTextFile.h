@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kestrix {
@@ -42,8 +43,12 @@ struct TSetText
     QList<TSetTextLine> Lines;
 };
 
-// Empty when the file has no first line or an element line lacks a field or holds a field that is
-// not a value of its kind. Blank lines are not element lines.
+// The optimiser counts the pieces of an order in 32 bits.
+inline constexpr std::int64_t kMaxPiecesInSet = 2147483647;
+
+// Empty when the file has no first line, an element line lacks a field or holds a field that is not a
+// value of its kind, or the elements hold more than kMaxPiecesInSet pieces in all. Blank lines are
+// not element lines.
 std::optional<TSetText> ParseSetText(const QByteArray &aContent);
 QList<QByteArray> SetTextLines(const IListOfElements &aSet);
 QList<QByteArray> SetVeneerLines(const IListOfElements &aSet);

@@ -10,6 +10,8 @@
 #include <QDomDocument>
 #include <QFileInfo>
 
+#include <cstdint>
+
 namespace kestrix {
 
 namespace {
@@ -150,6 +152,15 @@ QDateTime creationTimeOf(const QFileInfo &aInfo)
     return birth.isValid() ? birth : aInfo.lastModified();
 }
 
+std::int64_t piecesOf(const IListOfElements &aSet)
+{
+    std::int64_t pieces = 0;
+    for (int i = 0; i < aSet.Count(); ++i)
+        if (const ICutElementPtr element = aSet.GetElement(i); element && element->GetCount() > 0)
+            pieces += element->GetCount();
+    return pieces;
+}
+
 } // namespace
 
 QByteArray WriteSetXml(const IListOfItems &aList, bool aWithSeeds, bool aHashSaveSuccess)
@@ -201,7 +212,7 @@ IListOfElementsPtr ReadSetXmlFile(const QString &aPath)
 {
     const std::optional<QByteArray> bytes = ReadLibraryFile(aPath);
     const std::optional<TSetXmlContent> content = bytes ? ParseSetXml(*bytes) : std::nullopt;
-    if (!content || !content->Set) {
+    if (!content || !content->Set || piecesOf(*content->Set) > kMaxPiecesInSet) {
         LogBadFile(kErrorSetXmlRead, aPath, aPath);
         return nullptr;
     }
