@@ -58,7 +58,7 @@ void writeBackup(const QString &aPath, const QByteArray &aContent)
         WriteErrorLog(kErrorSheetBackup, aPath);
 }
 
-std::optional<TSheetMatrixRecord> readMatrixFile(const QString &aFolder)
+std::optional<TSheetMatrixRecord> readMatrixFile(const QString &aFolder, const TLibraryLoadOptions &aOptions)
 {
     const QString path = fileIn(aFolder, kMatrixFileName);
     const std::optional<QByteArray> content = ReadLibraryFile(path);
@@ -67,13 +67,14 @@ std::optional<TSheetMatrixRecord> readMatrixFile(const QString &aFolder)
         LogBadFile(kErrorSheetFilesRead, path, path);
         return std::nullopt;
     }
-    if (record->Width > 0 && record->Height > 0)
+    if (aOptions.KeepBackups && record->Width > 0 && record->Height > 0)
         writeBackup(fileIn(aFolder, kMatrixBackupFileName), *content);
     return record;
 }
 
 // The number of lines read (0 without the file); empty when the file is damaged.
-std::optional<int> readSettingsFile(const QString &aFolder, TSheetSettingsRecord &aRecord)
+std::optional<int> readSettingsFile(const QString &aFolder, TSheetSettingsRecord &aRecord,
+                                    const TLibraryLoadOptions &aOptions)
 {
     const QString path = fileIn(aFolder, kSettingsFileName);
     if (!QFileInfo::exists(path))
@@ -84,7 +85,7 @@ std::optional<int> readSettingsFile(const QString &aFolder, TSheetSettingsRecord
         LogBadFile(kErrorSheetFilesRead, path, path);
         return std::nullopt;
     }
-    if (aRecord.AutoWaste.SufWastePrecent > 0)
+    if (aOptions.KeepBackups && aRecord.AutoWaste.SufWastePrecent > 0)
         writeBackup(fileIn(aFolder, kSettingsBackupFileName), *content);
     return lines;
 }
@@ -163,15 +164,16 @@ QString relativeSheetFolder(const QString &aRoot, const QString &aFolder)
     return WithTrailingSlash(relative);
 }
 
-IStorageSheetPtr loadSheet(const QString &aRoot, const QString &aFolder, bool aReadSetsNow, bool *aSetsRead)
+IStorageSheetPtr loadSheet(const QString &aRoot, const QString &aFolder, bool aReadSetsNow, bool *aSetsRead,
+                           const TLibraryLoadOptions &aOptions)
 {
     if (aSetsRead)
         *aSetsRead = false;
-    const std::optional<TSheetMatrixRecord> matrix = readMatrixFile(aFolder);
+    const std::optional<TSheetMatrixRecord> matrix = readMatrixFile(aFolder, aOptions);
     if (!matrix)
         return nullptr;
     TSheetSettingsRecord settings = settingsDefaults(*matrix);
-    const std::optional<int> linesRead = readSettingsFile(aFolder, settings);
+    const std::optional<int> linesRead = readSettingsFile(aFolder, settings, aOptions);
     if (!linesRead)
         return nullptr;
     TSheetMatrixRecord values = *matrix;
@@ -393,7 +395,8 @@ QString SheetFolder(IStorageSheet &aSheet)
 
 // ---- Loading ----------------------------------------------------------------------------------------
 
-bool LoadStorageSheetsInto(IListOfStorageSheets &aList, bool aReadSetsNow, const QString &aRootFolder)
+bool LoadStorageSheetsInto(IListOfStorageSheets &aList, bool aReadSetsNow, const QString &aRootFolder,
+                           const TLibraryLoadOptions &aOptions)
 {
     const QString root = WithTrailingSlash(aRootFolder.isEmpty() ? SheetsRootFolder() : aRootFolder);
     const QDir dir(root);
@@ -408,25 +411,28 @@ bool LoadStorageSheetsInto(IListOfStorageSheets &aList, bool aReadSetsNow, const
     for (const QFileInfo &folder : std::as_const(folders)) {
         if (!isSheetFolder(folder))
             continue;
-        if (const IStorageSheetPtr sheet = loadSheet(root, WithTrailingSlash(folder.filePath()), aReadSetsNow, nullptr))
+        if (const IStorageSheetPtr sheet =
+                loadSheet(root, WithTrailingSlash(folder.filePath()), aReadSetsNow, nullptr, aOptions))
             aList.Add(sheet);
     }
     aList.Unlock();
     return true;
 }
 
-bool LoadListOfStorageSheets(IListOfStorageSheetsPtr &aList, bool aReadSetsNow, const QString &aRootFolder)
+bool LoadListOfStorageSheets(IListOfStorageSheetsPtr &aList, bool aReadSetsNow, const QString &aRootFolder,
+                             const TLibraryLoadOptions &aOptions)
 {
     if (!aList)
         aList = New<TListOfStorageSheets>();
-    return LoadStorageSheetsInto(*aList, aReadSetsNow, aRootFolder);
+    return LoadStorageSheetsInto(*aList, aReadSetsNow, aRootFolder, aOptions);
 }
 
-IStorageSheetPtr LoadStorageSheet(const QString &aFolder, bool aReadSetsNow, bool *aSetsRead)
+IStorageSheetPtr LoadStorageSheet(const QString &aFolder, bool aReadSetsNow, bool *aSetsRead,
+                                  const TLibraryLoadOptions &aOptions)
 {
     const QString folder = WithTrailingSlash(QFileInfo(aFolder).absoluteFilePath());
     const QString root = WithTrailingSlash(QFileInfo(folder.chopped(1)).path());
-    return loadSheet(root, folder, aReadSetsNow, aSetsRead);
+    return loadSheet(root, folder, aReadSetsNow, aSetsRead, aOptions);
 }
 
 void LoadSheetSetsAndWastes(IStorageSheet &aSheet)
@@ -571,11 +577,11 @@ bool DeleteToRecycleBin(const QString &aPath)
 
 // ---- Start-up ---------------------------------------------------------------------------------------
 
-void InstallLibraryLoaders()
+void InstallLibraryLoaders(const TLibraryLoadOptions &aOptions)
 {
     TGlobalListLoaders loaders = GlobalListLoaders();
-    loaders.StorageSheets = [](IListOfStorageSheets &aList) {
-        if (LoadStorageSheetsInto(aList, false))
+    loaders.StorageSheets = [aOptions](IListOfStorageSheets &aList) {
+        if (LoadStorageSheetsInto(aList, false, {}, aOptions))
             return;
         ShowUserMessage(ResString(TResString::NoStorageFileCaption), ResString(TResString::NoStorageFile));
         WriteErrorLog(kErrorStorageLoad, SheetsRootFolder());

@@ -3,7 +3,10 @@
 #include "support/CliRunner.h"
 #include "support/TestSupport.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +52,30 @@ const char *const kExpectedJson = R"({"sheets":[
              {"name":"Kitchen","elements":2,"pieces":12,"used":true}]},
   {"name":"Pine 12","width_mm":2500,"height_mm":1250,"grain":false,"stock":0,"offcuts":0,"folder":"Pine 12.mat/",
    "orders":[]}]})";
+
+// Every entry under aFolder, one line each: its path, and the target of a link or the size, time and
+// bytes (as a hash) of a file.
+std::string snapshot(const QString &aFolder)
+{
+    QStringList entries;
+    QDirIterator it(aFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString entry = QDir(aFolder).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            entry += QStringLiteral(" -> ") + info.symLinkTarget();
+        else if (info.isFile())
+            entry += QStringLiteral(" %1 %2 %3")
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch())
+                         .arg(QString::fromLatin1(
+                             QCryptographicHash::hash(ReadFile(info.filePath()), QCryptographicHash::Md5).toHex()));
+        entries << entry;
+    }
+    entries.sort();
+    return entries.join(u'\n').toStdString();
+}
 
 struct CliListFixture : kestrix::test::TCliFixture
 {
@@ -246,4 +273,39 @@ TEST_F(CliListFixture, HelpSaysWhatTheOffcutCountIs)
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_TRUE(result.Out.contains("kestrix-cli list      [--library DIR] [--json]")) << result.Out.toStdString();
     EXPECT_TRUE(result.Out.contains("the sum of the off-cut counts")) << result.Out.toStdString();
+}
+
+// Only a command meant to change the library may write into it: reading one must leave every file as it
+// was, and must never write through a link that the library holds to a file outside it.
+TEST_F(CliListFixture, CommandsThatOnlyReadLeaveTheLibraryAsItWas)
+{
+    writeSampleLibrary();
+    WriteFile(library + QStringLiteral("/@_SetExporters/names.ini"),
+              "[General]\r\nName=Names\r\n[Names]\r\nforeach_element=%Ele_Name%\r\n");
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    WriteFile(victim, "precious\n");
+    ASSERT_TRUE(QFile::link(victim, library + QStringLiteral("/Oak 18.MAT/Matryca.~roz")));
+    const std::string before = snapshot(library);
+
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    const QString lib = QStringLiteral("--library");
+    const QStringList commands[] = {
+        {QStringLiteral("list"), lib, library},
+        {QStringLiteral("list"), QStringLiteral("--json"), lib, library},
+        {QStringLiteral("optimise"), lib, library, QStringLiteral("--sheet"), QStringLiteral("Oak 18"),
+         QStringLiteral("--order"), QStringLiteral("Kitchen"), QStringLiteral("--passes"), QStringLiteral("5"),
+         QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--sol"), sol},
+        {QStringLiteral("export"), lib, library, QStringLiteral("--exporter"), QStringLiteral("Names"),
+         QStringLiteral("--sheet"), QStringLiteral("Oak 18"), QStringLiteral("--order"), QStringLiteral("Kitchen"),
+         QStringLiteral("--out"), dir.filePath(QStringLiteral("names.txt"))},
+        {QStringLiteral("show"), sol, lib, library},
+        {QStringLiteral("render"), sol, lib, library, QStringLiteral("--png"), dir.filePath(QStringLiteral("png"))},
+    };
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        const TRun result = run(QStringList{QStringLiteral("--ini"), ini} + command);
+        ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
+        EXPECT_EQ(snapshot(library), before);
+        EXPECT_EQ(ReadFile(victim).toStdString(), "precious\n");
+    }
 }

@@ -39,11 +39,18 @@ protected:
             WriteFile(folder + QStringLiteral("Matryca.set"), *aSettings);
     }
 
-    IListOfStorageSheetsPtr LoadAll(bool aReadSetsNow = false)
+    IListOfStorageSheetsPtr LoadAll(bool aReadSetsNow = false, const TLibraryLoadOptions &aOptions = {})
     {
         IListOfStorageSheetsPtr list;
-        EXPECT_TRUE(LoadListOfStorageSheets(list, aReadSetsNow));
+        EXPECT_TRUE(LoadListOfStorageSheets(list, aReadSetsNow, {}, aOptions));
         return list;
+    }
+
+    static TLibraryLoadOptions WithBackups()
+    {
+        TLibraryLoadOptions options;
+        options.KeepBackups = true;
+        return options;
     }
 
     static QStringList Folders(const IListOfStorageSheetsPtr &aList)
@@ -321,7 +328,7 @@ TEST_F(SheetLibraryFixture, ReadingKeepsBackupCopiesOfGoodFilesOnly)
     noPercent.replace("0.090  10  10", "0.090  0  10");
     WriteSheetFiles(QStringLiteral("Flat.MAT"), "Flat\r\n0.0" + kGoodMatrix.mid(kGoodMatrix.indexOf("  207.0")),
                     noPercent);
-    const IListOfStorageSheetsPtr loaded = LoadAll();
+    const IListOfStorageSheetsPtr loaded = LoadAll(false, WithBackups());
     ASSERT_EQ(loaded->Count(), 2);
 
     const QString good = SheetFolder(QStringLiteral("Good.MAT"));
@@ -340,6 +347,17 @@ TEST_F(SheetLibraryFixture, ReadingKeepsBackupCopiesOfGoodFilesOnly)
     EXPECT_FALSE(SaveSheetSettings(nullptr));
     EXPECT_TRUE(NewLog().contains("Error: 37:  Blad zapisu konkretnego storageSheeta;  - calosc trzech fumkcji_ "
                                   "SaveSheetSettings wywolywane zewnetrznie, Sheet unAssigned _"));
+}
+
+// Back-up copies are the program's; a load that does not ask for them leaves the folder as it was.
+TEST_F(SheetLibraryFixture, ALoadThatKeepsNoBackupsWritesNothing)
+{
+    WriteSheetFiles(QStringLiteral("Good.MAT"), kGoodMatrix);
+    const QStringList before = QDir(SheetFolder(QStringLiteral("Good.MAT"))).entryList(QDir::Files);
+    ASSERT_EQ(LoadAll(true)->Count(), 1);
+    InstallLibraryLoaders();
+    ASSERT_EQ(GlobalStorageSheets()->Count(), 1);
+    EXPECT_EQ(QDir(SheetFolder(QStringLiteral("Good.MAT"))).entryList(QDir::Files), before);
 }
 
 // ---- Damaged sheet files ----------------------------------------------------------------------------
