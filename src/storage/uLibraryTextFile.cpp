@@ -56,6 +56,17 @@ QByteArray plainCmText(int aLength)
     return aLength < 0 ? '-' + text : text;
 }
 
+// A library holds its own files. A link in the place of one may point anywhere (a shell's start-up
+// file, say), so it is removed before the file is written and the write makes a file of the library's
+// own: the atomic writer would otherwise put the new file where the link points. False when the link
+// could not be removed.
+bool removeLink(const QString &aPath)
+{
+    if (!QFileInfo(aPath).isSymLink())
+        return true;
+    return QFile::remove(aPath);
+}
+
 } // namespace
 
 // ---- Lengths ----------------------------------------------------------------------------------------
@@ -281,7 +292,7 @@ std::optional<QByteArray> ReadLibraryFile(const QString &aPath)
 // short write shows in write()'s count and the file is never committed.
 bool TLibraryFileWriter::Open()
 {
-    return fFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return removeLink(fFile.fileName()) && fFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 bool TLibraryFileWriter::WriteLine(QByteArrayView aLine)
@@ -318,6 +329,11 @@ bool WriteLibraryFile(const QString &aPath, const QList<QByteArray> &aLines, QSt
 
 bool WriteLibraryBytes(const QString &aPath, const QByteArray &aContent, QString *aError)
 {
+    if (!removeLink(aPath)) {
+        if (aError)
+            *aError = aPath + QStringLiteral(": a link that cannot be replaced");
+        return false;
+    }
     return WriteFileAtomically(aPath, aContent, aError);
 }
 

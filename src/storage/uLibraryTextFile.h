@@ -98,7 +98,9 @@ QByteArray IntText(qint64 aValue);
 std::optional<QByteArray> ReadLibraryFile(const QString &aPath);
 
 // Writes one library file line by line into a temporary file that replaces the old file only when
-// Commit succeeds; until then, and whenever a step fails, the old file stays as it was.
+// Commit succeeds; until then, and whenever a step fails, the old file stays as it was. A link in the
+// file's place is removed at Open and replaced by the file: the library's files are never written
+// through a link to wherever it points.
 class TLibraryFileWriter
 {
 public:
@@ -121,7 +123,7 @@ private:
 
 // Opens, writes every line and commits; on failure aError (when given) holds the system's text.
 bool WriteLibraryFile(const QString &aPath, const QList<QByteArray> &aLines, QString *aError = nullptr);
-// Writes aContent as it is, the same way.
+// Writes aContent as it is, the same way (through the atomic writer, a link replaced by the file).
 bool WriteLibraryBytes(const QString &aPath, const QByteArray &aContent, QString *aError = nullptr);
 
 } // namespace kestrix
