@@ -62,12 +62,14 @@ std::optional<TSheetMatrixRecord> readMatrixFile(const QString &aFolder, const T
 {
     const QString path = fileIn(aFolder, kMatrixFileName);
     const std::optional<QByteArray> content = ReadLibraryFile(path);
-    const std::optional<TSheetMatrixRecord> record = content ? ParseMatrixFile(*content) : std::nullopt;
+    bool whole = false;
+    const std::optional<TSheetMatrixRecord> record = content ? ParseMatrixFile(*content, &whole) : std::nullopt;
     if (!record) {
         LogBadFile(kErrorSheetFilesRead, path, path);
         return std::nullopt;
     }
-    if (aOptions.KeepBackups && record->Width > 0 && record->Height > 0)
+    // A copy is what the sheet is restored from: a file that did not read whole must not replace it.
+    if (aOptions.KeepBackups && whole && record->Width > 0 && record->Height > 0)
         writeBackup(fileIn(aFolder, kMatrixBackupFileName), *content);
     return record;
 }
@@ -80,12 +82,13 @@ std::optional<int> readSettingsFile(const QString &aFolder, TSheetSettingsRecord
     if (!QFileInfo::exists(path))
         return 0;
     const std::optional<QByteArray> content = ReadLibraryFile(path);
-    const std::optional<int> lines = content ? ParseSettingsFile(*content, aRecord) : std::nullopt;
+    bool whole = false;
+    const std::optional<int> lines = content ? ParseSettingsFile(*content, aRecord, &whole) : std::nullopt;
     if (!lines) {
         LogBadFile(kErrorSheetFilesRead, path, path);
         return std::nullopt;
     }
-    if (aOptions.KeepBackups && aRecord.AutoWaste.SufWastePrecent > 0)
+    if (aOptions.KeepBackups && whole && aRecord.AutoWaste.SufWastePrecent > 0)
         writeBackup(fileIn(aFolder, kSettingsBackupFileName), *content);
     return lines;
 }

@@ -91,6 +91,21 @@ bool readSettingsLine(int aIndex, TLineFields &f, TSheetSettingsRecord &r)
     }
 }
 
+// Whether the lines from aFirst on are blank: a line the reader does not know holds nothing.
+bool blankFrom(const QList<QByteArray> &aLines, qsizetype aFirst)
+{
+    for (qsizetype i = aFirst; i < aLines.size(); ++i)
+        if (!IsBlankLine(aLines[i]))
+            return false;
+    return true;
+}
+
+void setWhole(bool *aWhole, bool aValue)
+{
+    if (aWhole)
+        *aWhole = aValue;
+}
+
 void zeroToNone(int &aValue, int aNone)
 {
     if (aValue == 0)
@@ -101,8 +116,9 @@ void zeroToNone(int &aValue, int aNone)
 
 // ---- Matryca.roz ------------------------------------------------------------------------------------
 
-std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent)
+std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent, bool *aWhole)
 {
+    setWhole(aWhole, false);
     const QList<QByteArray> lines = SplitLines(aContent);
     if (lines.size() < 2)
         return std::nullopt;
@@ -111,6 +127,7 @@ std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent)
     TLineFields fields(lines[1]);
     if (!readMatrixValues(fields, record))
         return std::nullopt;
+    setWhole(aWhole, aContent.endsWith('\n') && IsBlankLine(fields.Rest()) && blankFrom(lines, 2));
     return record;
 }
 
@@ -141,19 +158,23 @@ QList<QByteArray> MatrixFileLines(const TSheetMatrixRecord &r)
 
 // ---- Matryca.set ------------------------------------------------------------------------------------
 
-std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord)
+std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord, bool *aWhole)
 {
+    setWhole(aWhole, false);
     QList<QByteArray> lines = SplitLines(aContent);
     while (!lines.isEmpty() && IsBlankLine(lines.last()))
         lines.removeLast();
     const int count = int(std::min<qsizetype>(lines.size(), kSettingsFileLineCount));
     TSheetSettingsRecord record = aRecord;
+    bool whole = count > 0 && aContent.endsWith('\n') && blankFrom(lines, count);
     for (int i = 0; i < count; ++i) {
         TLineFields fields(lines[i]);
         if (!readSettingsLine(i, fields, record))
             return std::nullopt;
+        whole = whole && IsBlankLine(fields.Rest());
     }
     aRecord = record;
+    setWhole(aWhole, whole);
     return count;
 }
 

@@ -59,13 +59,15 @@ struct TSheetSettingsRecord
 inline constexpr int kSettingsFileLineCount = 8;
 
 // Empty when a line is missing or a field is missing or not a value of its kind. The name is trimmed.
-std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent);
+// aWhole (when given) tells whether the file read to its end: its last line ends in a line end and it
+// holds nothing the reader left unread. Only such a file is a copy worth keeping.
+std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent, bool *aWhole = nullptr);
 QList<QByteArray> MatrixFileLines(const TSheetMatrixRecord &aRecord);
 
 // Reads the lines the file has over aRecord (which holds the defaults) and returns how many it read
 // (0 .. 8; an empty file has none); empty when a line that is there is damaged. Blank lines at the end
-// of the file do not count as lines.
-std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord);
+// of the file do not count as lines. aWhole as above; an empty file is not whole.
+std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord, bool *aWhole = nullptr);
 QList<QByteArray> SettingsFileLines(const TSheetSettingsRecord &aRecord);
 
 // The older files knew no "no pre-cut" value and wrote 0 for it: a file that ends before line 7 has

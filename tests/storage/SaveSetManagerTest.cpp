@@ -349,6 +349,59 @@ TEST_F(SheetLibraryFixture, ReadingKeepsBackupCopiesOfGoodFilesOnly)
                                   "SaveSheetSettings wywolywane zewnetrznie, Sheet unAssigned _"));
 }
 
+// The copies are what a sheet is restored from: only a file that read to its end, holding nothing the
+// reader left unread, may replace the last good copy.
+TEST_F(SheetLibraryFixture, BackupsComeOnlyFromFilesThatReadWhole)
+{
+    const struct
+    {
+        const char *label;
+        QByteArray matrix;
+        QByteArray settings;
+    } cases[] = {
+        {"matrix cut before its line end", kGoodMatrix.chopped(2), SettingsFile(8)},
+        {"matrix with a line more", kGoodMatrix + "280.0  207.0\r\n", SettingsFile(8)},
+        {"matrix with a field more", kGoodMatrix.chopped(2) + "  7\r\n", SettingsFile(8)},
+        {"settings cut inside a number", kGoodMatrix, SettingsFile(1) + "43"},
+        {"settings with a line more", kGoodMatrix, SettingsFile(8) + "1\r\n"},
+        {"settings with a field more", kGoodMatrix, SettingsFile(2).chopped(2) + "  9\r\n"},
+        {"settings emptied", kGoodMatrix, QByteArray()},
+    };
+    const QString folder = SheetFolder(QStringLiteral("Oak.MAT"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteSheetFiles(QStringLiteral("Oak.MAT"), kGoodMatrix);
+        ASSERT_EQ(LoadAll(false, WithBackups())->Count(), 1);
+        ReleaseGlobalLists();
+        WriteSheetFiles(QStringLiteral("Oak.MAT"), c.matrix, c.settings);
+        // Such a file still loads as far as it reads, as it always did; it is only no copy to keep.
+        EXPECT_EQ(LoadAll(false, WithBackups())->Count(), 1);
+        EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~roz")).toStdString(), kGoodMatrix.toStdString());
+        EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~set")).toStdString(), SettingsFile(8).toStdString());
+        ReleaseGlobalLists();
+    }
+    // Older files with fewer lines are whole when each line they have is.
+    WriteSheetFiles(QStringLiteral("Oak.MAT"), kGoodMatrix, SettingsFile(5));
+    LoadAll(false, WithBackups());
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~set")), SettingsFile(5));
+}
+
+// A copy replaces a link in its place: the library decides where its files are, not where they point.
+TEST_F(SheetLibraryFixture, BackupsNeverGoThroughALink)
+{
+    WriteSheetFiles(QStringLiteral("Oak.MAT"), kGoodMatrix);
+    const QString folder = SheetFolder(QStringLiteral("Oak.MAT"));
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    WriteFile(victim, "precious");
+    ASSERT_TRUE(QFile::link(victim, folder + QStringLiteral("Matryca.~roz")));
+    ASSERT_TRUE(QFile::link(victim, folder + QStringLiteral("Matryca.~set")));
+    ASSERT_EQ(LoadAll(false, WithBackups())->Count(), 1);
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_FALSE(QFileInfo(folder + QStringLiteral("Matryca.~roz")).isSymLink());
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~roz")), kGoodMatrix);
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~set")), SettingsFile(8));
+}
+
 // Back-up copies are the program's; a load that does not ask for them leaves the folder as it was.
 TEST_F(SheetLibraryFixture, ALoadThatKeepsNoBackupsWritesNothing)
 {
