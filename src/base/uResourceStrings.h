@@ -144,6 +144,18 @@ enum class TResString {
     PrecutWithCurf,
     PrecutToBeWithCurf,
     CurfOnly,
+    LoadFileUnreadable,
+    LoadFileTooLarge,
+    LoadLineMissing,
+    LoadFieldDamaged,
+    LoadTooManyPieces,
+    LoadNotASetFile,
+    LoadVeneersUnreadable,
+    LoadSeedsDamaged,
+    LoadVeneerListDamaged,
+    LoadSizeNotAboveZero,
+    LoadCountNotAboveZero,
+    LoadCopyKept,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

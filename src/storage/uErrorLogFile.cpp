@@ -169,19 +169,21 @@ void TErrorLogFile::WriteErrorCode(int aCode) noexcept
     WriteErrorLog(aCode, QString());
 }
 
-void TErrorLogFile::LogBadFile(int aCode, const QString &aDetail, const QString &aPath) noexcept
+QString TErrorLogFile::LogBadFile(int aCode, const QString &aDetail, const QString &aPath) noexcept
 {
     try {
         const std::lock_guard lock(fMutex);
         if (!isEnabled())
-            return;
+            return {};
         appendEntry(aCode, aDetail);
         bool made = false;
         const QString copy = copyBadFile(aPath, made);
         if (made)
             appendEntry(kErrorCodeBadFileCopied, QDir::toNativeSeparators(copy));
+        return copy;
     } catch (...) {
         // As above: a failure to log is not reported.
+        return {};
     }
 }
 
@@ -287,10 +289,11 @@ void WriteErrorCode(int aCode)
         log->WriteErrorCode(aCode);
 }
 
-void LogBadFile(int aCode, const QString &aDetail, const QString &aPath)
+QString LogBadFile(int aCode, const QString &aDetail, const QString &aPath)
 {
     if (TErrorLogFile *log = ProcessLog())
-        log->LogBadFile(aCode, aDetail, aPath);
+        return log->LogBadFile(aCode, aDetail, aPath);
+    return {};
 }
 
 } // namespace kestrix

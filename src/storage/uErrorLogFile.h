@@ -43,8 +43,9 @@ public:
     // extension, and writes an entry with code -1 and the copy's path. A file already copied there as
     // it is now (same size, time and content) is not copied again, and a file larger than the
     // library's readers take (kMaxLibraryFileSize) not at all: runs that meet the same damaged file
-    // must not fill the disk with copies of it.
-    void LogBadFile(int aCode, const QString &aDetail, const QString &aPath) noexcept;
+    // must not fill the disk with copies of it. Returns where the copy is (made now or before), or an
+    // empty text when there is none.
+    QString LogBadFile(int aCode, const QString &aDetail, const QString &aPath) noexcept;
 
     const QString &LogPath() const { return fLogPath; }
 
@@ -68,6 +69,6 @@ private:
 // first use; without a running application object nothing is logged.
 void WriteErrorLog(int aCode, const QString &aDetail);
 void WriteErrorCode(int aCode);
-void LogBadFile(int aCode, const QString &aDetail, const QString &aPath);
+QString LogBadFile(int aCode, const QString &aDetail, const QString &aPath);
 
 } // namespace kestrix

@@ -2,6 +2,7 @@
 
 #include "settings/uSafeFile.h"
 
+#include "base/uResourceStrings.h"
 #include "model/uDimensionCalc.h"
 #include "settings/uCodePages.h"
 
@@ -179,6 +180,18 @@ QString UniqueLibraryPath(const QString &aBase, const QString &aExtension)
     return {};
 }
 
+// ---- Faults -----------------------------------------------------------------------------------------
+
+TReadFault FieldFault(int aLine, int aTaken)
+{
+    return {aLine, ResString(TResString::LoadFieldDamaged).arg(aTaken + 1)};
+}
+
+TReadFault MissingLineFault(int aLine)
+{
+    return {aLine, ResString(TResString::LoadLineMissing)};
+}
+
 // ---- Lines and fields -------------------------------------------------------------------------------
 
 QList<QByteArray> SplitLines(const QByteArray &aContent)
@@ -272,18 +285,27 @@ QByteArray IntText(qint64 aValue)
 
 // ---- Files ------------------------------------------------------------------------------------------
 
-std::optional<QByteArray> ReadLibraryFile(const QString &aPath)
+std::optional<QByteArray> ReadLibraryFile(const QString &aPath, QString *aWhy)
 {
-    if (!QFileInfo(aPath).isFile())
+    const auto refuse = [aWhy](const QString &aReason) -> std::optional<QByteArray> {
+        if (aWhy)
+            *aWhy = aReason;
         return std::nullopt;
+    };
+    const QString unreadable = ResString(TResString::LoadFileUnreadable);
+    const QString tooLarge = ResString(TResString::LoadFileTooLarge).arg(kMaxLibraryFileSize / (1024 * 1024));
+    if (!QFileInfo(aPath).isFile())
+        return refuse(unreadable);
     QFile file(aPath);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return refuse(unreadable);
     if (file.size() > kMaxLibraryFileSize)
-        return std::nullopt;
+        return refuse(tooLarge);
     QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError || content.size() > kMaxLibraryFileSize)
-        return std::nullopt;
+    if (file.error() != QFileDevice::NoError)
+        return refuse(unreadable);
+    if (content.size() > kMaxLibraryFileSize)
+        return refuse(tooLarge);
     return content;
 }
 

@@ -10,6 +10,7 @@
 #include "settings/uGlobalSettings.h"
 #include "storage/uErrorLogFile.h"
 #include "storage/uLibraryTextFile.h"
+#include "storage/uLoadReport.h"
 #include "storage/uSetFolder.h"
 #include "storage/uSetTextFile.h"
 #include "storage/uSheetFiles.h"
@@ -61,11 +62,12 @@ void writeBackup(const QString &aPath, const QByteArray &aContent)
 std::optional<TSheetMatrixRecord> readMatrixFile(const QString &aFolder, const TLibraryLoadOptions &aOptions)
 {
     const QString path = fileIn(aFolder, kMatrixFileName);
-    const std::optional<QByteArray> content = ReadLibraryFile(path);
+    TReadFault fault;
+    const std::optional<QByteArray> content = ReadLibraryFile(path, &fault.Reason);
     bool whole = false;
-    const std::optional<TSheetMatrixRecord> record = content ? ParseMatrixFile(*content, &whole) : std::nullopt;
+    const std::optional<TSheetMatrixRecord> record = content ? ParseMatrixFile(*content, &whole, &fault) : std::nullopt;
     if (!record) {
-        LogBadFile(kErrorSheetFilesRead, path, path);
+        ReportSkippedFile(kErrorSheetFilesRead, path, fault.Reason, fault.Line);
         return std::nullopt;
     }
     // A copy is what the sheet is restored from: a file that did not read whole must not replace it.
@@ -81,11 +83,12 @@ std::optional<int> readSettingsFile(const QString &aFolder, TSheetSettingsRecord
     const QString path = fileIn(aFolder, kSettingsFileName);
     if (!QFileInfo::exists(path))
         return 0;
-    const std::optional<QByteArray> content = ReadLibraryFile(path);
+    TReadFault fault;
+    const std::optional<QByteArray> content = ReadLibraryFile(path, &fault.Reason);
     bool whole = false;
-    const std::optional<int> lines = content ? ParseSettingsFile(*content, aRecord, &whole) : std::nullopt;
+    const std::optional<int> lines = content ? ParseSettingsFile(*content, aRecord, &whole, &fault) : std::nullopt;
     if (!lines) {
-        LogBadFile(kErrorSheetFilesRead, path, path);
+        ReportSkippedFile(kErrorSheetFilesRead, path, fault.Reason, fault.Line);
         return std::nullopt;
     }
     if (aOptions.KeepBackups && whole && aRecord.AutoWaste.SufWastePrecent > 0)
@@ -139,10 +142,15 @@ void fillSheetFromFolder(const QString &aFolder, IStorageSheet &aSheet)
     const IListOfWastesPtr wastes = aSheet.ProductionWastes();
     const QString path = fileIn(aFolder, kWastesFileName);
     if (QFileInfo::exists(path)) {
-        const std::optional<QByteArray> content = ReadLibraryFile(path);
-        const std::optional<QList<ICutWastePtr>> read = content ? ParseWastesFile(*content) : std::nullopt;
+        TReadFault fault;
+        QList<TReadFault> skipped;
+        const std::optional<QByteArray> content = ReadLibraryFile(path, &fault.Reason);
+        const std::optional<QList<ICutWastePtr>> read =
+            content ? ParseWastesFile(*content, &fault, &skipped) : std::nullopt;
         if (!read)
-            LogBadFile(kErrorSheetFilesRead, path, path);
+            ReportSkippedFile(kErrorSheetFilesRead, path, fault.Reason, fault.Line);
+        for (const TReadFault &line : std::as_const(skipped))
+            ReportSkippedLine(path, line.Line, line.Reason);
         wastes->Lock();
         for (const ICutWastePtr &waste : read.value_or(QList<ICutWastePtr>()))
             wastes->Add(waste);
@@ -474,11 +482,7 @@ IListOfElementSetsPtr LoadListOfElementSets(const QString &aFolder)
 
 IListOfElementsPtr LoadElementSetText(const QString &aPath, int aFailureCode)
 {
-    TSetFileProblem problem = TSetFileProblem::None;
-    IListOfElementsPtr set = ReadSetTextFiles(aPath, &problem);
-    if (problem == TSetFileProblem::Damaged)
-        LogBadFile(aFailureCode, aPath, aPath);
-    return set;
+    return ReadLibrarySetText(aPath, aFailureCode);
 }
 
 // ---- Saving -----------------------------------------------------------------------------------------

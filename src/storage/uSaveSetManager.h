@@ -5,7 +5,8 @@
 // asked for, and logs every file failure to the error log.
 //
 // Damaged files never stop a load: a sheet whose settings files cannot be read is left out, a set
-// file that cannot be read is skipped; both are logged with a copy kept in the bad-file folder. Every
+// file that cannot be read is skipped; both are logged with a copy kept in the bad-file folder, and
+// named, like every line left out of a file, in the library's load report (uLoadReport.h). Every
 // file is written through a temporary file, so a failed write leaves the old file as it was.
 
 #include "model/Kestrix_TLB.h"
@@ -72,7 +73,7 @@ IListOfElementSetsPtr LoadListOfElementSets(const QString &aFolder = {});
 bool LoadElementSetsInto(IListOfElementSets &aList, const QString &aFolder = {});
 
 // One set from its text file, with its veneer and seed files; null when the file is missing, cannot
-// be read or is damaged (then logged with aFailureCode).
+// be read or is damaged (then logged with aFailureCode and named in the library's load report).
 IListOfElementsPtr LoadElementSetText(const QString &aPath, int aFailureCode = kErrorSheetFilesRead);
 
 // ---- Saving -----------------------------------------------------------------------------------------

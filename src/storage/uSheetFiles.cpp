@@ -1,7 +1,7 @@
 #include "storage/uSheetFiles.h"
 
+#include "base/uResourceStrings.h"
 #include "model/uCutItem.h"
-#include "storage/uLibraryTextFile.h"
 
 #include <cmath>
 
@@ -100,10 +100,10 @@ bool blankFrom(const QList<QByteArray> &aLines, qsizetype aFirst)
     return true;
 }
 
-void setWhole(bool *aWhole, bool aValue)
+template <class T> void setOut(T *aOut, const T &aValue)
 {
-    if (aWhole)
-        *aWhole = aValue;
+    if (aOut)
+        *aOut = aValue;
 }
 
 void zeroToNone(int &aValue, int aNone)
@@ -116,18 +116,22 @@ void zeroToNone(int &aValue, int aNone)
 
 // ---- Matryca.roz ------------------------------------------------------------------------------------
 
-std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent, bool *aWhole)
+std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent, bool *aWhole, TReadFault *aFault)
 {
-    setWhole(aWhole, false);
+    setOut(aWhole, false);
     const QList<QByteArray> lines = SplitLines(aContent);
-    if (lines.size() < 2)
+    if (lines.size() < 2) {
+        setOut(aFault, MissingLineFault(int(lines.size()) + 1));
         return std::nullopt;
+    }
     TSheetMatrixRecord record;
     record.Name = NameFromBytes(lines[0]).trimmed();
     TLineFields fields(lines[1]);
-    if (!readMatrixValues(fields, record))
+    if (!readMatrixValues(fields, record)) {
+        setOut(aFault, FieldFault(2, fields.Taken()));
         return std::nullopt;
-    setWhole(aWhole, aContent.endsWith('\n') && IsBlankLine(fields.Rest()) && blankFrom(lines, 2));
+    }
+    setOut(aWhole, aContent.endsWith('\n') && IsBlankLine(fields.Rest()) && blankFrom(lines, 2));
     return record;
 }
 
@@ -158,9 +162,10 @@ QList<QByteArray> MatrixFileLines(const TSheetMatrixRecord &r)
 
 // ---- Matryca.set ------------------------------------------------------------------------------------
 
-std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord, bool *aWhole)
+std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord, bool *aWhole,
+                                     TReadFault *aFault)
 {
-    setWhole(aWhole, false);
+    setOut(aWhole, false);
     QList<QByteArray> lines = SplitLines(aContent);
     while (!lines.isEmpty() && IsBlankLine(lines.last()))
         lines.removeLast();
@@ -169,12 +174,14 @@ std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsR
     bool whole = count > 0 && aContent.endsWith('\n') && blankFrom(lines, count);
     for (int i = 0; i < count; ++i) {
         TLineFields fields(lines[i]);
-        if (!readSettingsLine(i, fields, record))
+        if (!readSettingsLine(i, fields, record)) {
+            setOut(aFault, FieldFault(i + 1, fields.Taken()));
             return std::nullopt;
+        }
         whole = whole && IsBlankLine(fields.Rest());
     }
     aRecord = record;
-    setWhole(aWhole, whole);
+    setOut(aWhole, whole);
     return count;
 }
 
@@ -224,20 +231,29 @@ void ApplySettingsFileCompatibility(int aLinesRead, TPreCutValues &aSheetPreCut,
 
 // ---- Material.roz -----------------------------------------------------------------------------------
 
-std::optional<QList<ICutWastePtr>> ParseWastesFile(const QByteArray &aContent)
+std::optional<QList<ICutWastePtr>> ParseWastesFile(const QByteArray &aContent, TReadFault *aFault,
+                                                   QList<TReadFault> *aSkipped)
 {
     QList<ICutWastePtr> wastes;
-    for (const QByteArray &line : SplitLines(aContent)) {
+    const QList<QByteArray> lines = SplitLines(aContent);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        const int lineNumber = int(i) + 1;
         if (IsBlankLine(line))
             continue;
         TLineFields fields(line);
         int width = 0;
         int height = 0;
         int count = 0;
-        if (!fields.NextCm(width) || !fields.NextCm(height) || !fields.NextInt(count))
+        if (!fields.NextCm(width) || !fields.NextCm(height) || !fields.NextInt(count)) {
+            setOut(aFault, FieldFault(lineNumber, fields.Taken()));
             return std::nullopt;
-        if (width <= 0 || height <= 0)
+        }
+        if (width <= 0 || height <= 0) {
+            if (aSkipped)
+                aSkipped->append({lineNumber, ResString(TResString::LoadSizeNotAboveZero)});
             continue;
+        }
         // Off-cuts in a sheet's stock are there to be used in production.
         const QString name = LeftTrimmed(NameFromBytes(fields.Rest()));
         wastes.append(ICutWastePtr(New<TCutWaste>(name, width, height, count, true)));

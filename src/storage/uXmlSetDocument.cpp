@@ -1,9 +1,10 @@
 #include "storage/uXmlSetDocument.h"
 
+#include "base/uResourceStrings.h"
 #include "model/uListOfItems.h"
 #include "solution/uCutSolution.h"
-#include "storage/uErrorLogFile.h"
 #include "storage/uLibraryTextFile.h"
+#include "storage/uLoadReport.h"
 #include "storage/uSetTextFile.h"
 #include "storage/uXmlItems.h"
 
@@ -210,10 +211,19 @@ std::optional<TSetXmlContent> ParseSetXml(const QByteArray &aDocument)
 
 IListOfElementsPtr ReadSetXmlFile(const QString &aPath)
 {
-    const std::optional<QByteArray> bytes = ReadLibraryFile(aPath);
-    const std::optional<TSetXmlContent> content = bytes ? ParseSetXml(*bytes) : std::nullopt;
-    if (!content || !content->Set || piecesOf(*content->Set) > kMaxPiecesInSet) {
-        LogBadFile(kErrorSetXmlRead, aPath, aPath);
+    QString unreadable;
+    const std::optional<QByteArray> bytes = ReadLibraryFile(aPath, &unreadable);
+    if (!bytes) {
+        ReportSkippedFile(kErrorSetXmlRead, aPath, unreadable);
+        return nullptr;
+    }
+    const std::optional<TSetXmlContent> content = ParseSetXml(*bytes);
+    if (!content || !content->Set) {
+        ReportSkippedFile(kErrorSetXmlRead, aPath, ResString(TResString::LoadNotASetFile));
+        return nullptr;
+    }
+    if (piecesOf(*content->Set) > kMaxPiecesInSet) {
+        ReportSkippedFile(kErrorSetXmlRead, aPath, ResString(TResString::LoadTooManyPieces));
         return nullptr;
     }
     const QFileInfo info(aPath);

@@ -309,3 +309,44 @@ TEST_F(CliListFixture, CommandsThatOnlyReadLeaveTheLibraryAsItWas)
         EXPECT_EQ(ReadFile(victim).toStdString(), "precious\n");
     }
 }
+
+// Whatever the library holds that cannot be used is said on standard error, one line per file or line
+// left out, naming where and why; the rest of the library is listed as always.
+TEST_F(CliListFixture, EveryFileOrLineLeftOutIsNamedOnStandardError)
+{
+    writeSampleLibrary();
+    WriteFile(library + QStringLiteral("/Broken.MAT/Matryca.roz"), "Broken\r\n100.0  50.0  0.4\r\n");
+    WriteFile(library + QStringLiteral("/Oak 18.MAT/Odd.###"),
+              "Odd\r\n10.0  20.0  0  0  0  0  None\r\n0.0  20.0  1  0  0  0  Flat\r\n10.0  20.0  1  0  0  0  Fine\r\n");
+    WriteFile(library + QStringLiteral("/Oak 18.MAT/Bad.###"), "Bad\r\n10.0  20.0  many  0  0  0  A\r\n");
+    WriteFile(library + QStringLiteral("/Pine 12.mat/Material.roz"), "50.0  40.0  2  Scrap\r\nfifty  40.0  1  Odd\r\n");
+    const TRun result = listJson({QStringLiteral("--library"), library});
+    ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
+
+    const QString oak = QDir::toNativeSeparators(library + QStringLiteral("/Oak 18.MAT/"));
+    const QString pine = QDir::toNativeSeparators(library + QStringLiteral("/Pine 12.mat/"));
+    const QString broken = QDir::toNativeSeparators(library + QStringLiteral("/Broken.MAT/"));
+    const QStringList expected = {
+        QStringLiteral("kestrix-cli: warning: %1Matryca.roz:2: field 4 is missing or is not a number").arg(broken),
+        QStringLiteral("kestrix-cli: warning: %1Bad.###:2: field 3 is missing or is not a number").arg(oak),
+        QStringLiteral("kestrix-cli: warning: %1Odd.###:2: the count is not above zero").arg(oak),
+        QStringLiteral("kestrix-cli: warning: %1Odd.###:3: the width or the height is not above zero").arg(oak),
+        QStringLiteral("kestrix-cli: warning: %1Material.roz:2: field 1 is missing or is not a number").arg(pine),
+    };
+    QStringList lines = QString::fromUtf8(result.Err).split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &aLine) { return !aLine.contains(QStringLiteral("warning:")); });
+    lines.sort();
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(lines.join(u'\n').toStdString(), sorted.join(u'\n').toStdString());
+
+    // The sheet that was left out is named before the command says it has none of that name.
+    const TRun optimise =
+        run({QStringLiteral("--ini"), ini, QStringLiteral("optimise"), QStringLiteral("--library"), library,
+             QStringLiteral("--sheet"), QStringLiteral("Broken"), QStringLiteral("--order"), QStringLiteral("Any")});
+    EXPECT_EQ(optimise.ExitCode, 1);
+    const qsizetype warning = optimise.Err.indexOf("Broken.MAT");
+    const qsizetype refusal = optimise.Err.indexOf("no sheet named \"Broken\"");
+    EXPECT_GE(warning, 0) << optimise.Context().toStdString();
+    EXPECT_GT(refusal, warning) << optimise.Context().toStdString();
+}

@@ -455,6 +455,67 @@ TEST_F(SheetLibraryFixture, ADamagedSheetIsLeftOutAndLoggedWhileTheOthersLoad)
     EXPECT_TRUE(LogHas("Error: 51:  Blad wczytania plikow arkusza: _ " + (sheetsRoot + QStringLiteral("Bad.MAT/Matryca.set")).toUtf8()));
 }
 
+// A load goes on past whatever it cannot use; the report names each file and line it left out, why,
+// and where the error log keeps the file's copy, so that nothing just goes missing.
+TEST_F(SheetLibraryFixture, EveryFileAndLineLeftOutIsInTheLoadReport)
+{
+    WriteSheetFiles(QStringLiteral("Good.MAT"), kGoodMatrix);
+    WriteSheetFiles(QStringLiteral("Cut.MAT"), "Cut\r\n");
+    WriteSheetFiles(QStringLiteral("Odd.MAT"), kGoodMatrix, SettingsFile(3) + "0  2000  zero  0\r\n");
+    const QString good = SheetFolder(QStringLiteral("Good.MAT"));
+    WriteFile(good + QStringLiteral("Order.###"), "Order\r\n10.0  20.0  1  0  0  0  A\r\n\r\n"
+                                                  "10.0  20.0  0  0  0  0  None\r\n0.0  20.0  2  0  0  0  Flat\r\n");
+    WriteFile(good + QStringLiteral("Order.naj"), "1\r\ntwo\r\n");
+    WriteFile(good + QStringLiteral("Broken.###"), "Broken\r\n10.0  20.0  1  0\r\n");
+    WriteFile(good + QStringLiteral("Broken.xet"), "<BODY><SET_OF_ELEMENTS>");
+    WriteFile(good + QStringLiteral("Material.roz"), "50.0  -4.0  2  Thin\r\n50.0  40.0  2  Scrap\r\n");
+    const IListOfStorageSheetsPtr loaded = LoadAll(true);
+    ASSERT_EQ(Folders(loaded), QStringList{QStringLiteral("Good.MAT/")});
+    EXPECT_EQ(SheetIn(loaded, QStringLiteral("Good.MAT/"))->ProductionWastes()->Count(), 1);
+
+    const struct
+    {
+        QString file;
+        int line;
+        const char *reason;
+        bool copied;
+    } expected[] = {
+        {SheetFolder(QStringLiteral("Cut.MAT")) + QStringLiteral("Matryca.roz"), 2, "the line is missing", true},
+        {good + QStringLiteral("Broken.xet"), 0, "not a set file of this program, or damaged", true},
+        {good + QStringLiteral("Broken.###"), 2, "field 5 is missing or is not a number", true},
+        {good + QStringLiteral("Order.###"), 4, "the count is not above zero", false},
+        {good + QStringLiteral("Order.###"), 5, "the width or the height is not above zero", false},
+        {good + QStringLiteral("Order.naj"), 0, "the seeds cannot be read: the order gets new ones", true},
+        {good + QStringLiteral("Material.roz"), 1, "the width or the height is not above zero", false},
+        {SheetFolder(QStringLiteral("Odd.MAT")) + QStringLiteral("Matryca.set"), 4,
+         "field 3 is missing or is not a number", true},
+    };
+    const std::vector<TLoadProblem> report = LibraryLoadReport().Take();
+    ASSERT_EQ(report.size(), std::size(expected));
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.file.toStdString() + ":" + std::to_string(e.line));
+        const auto found = std::find_if(report.begin(), report.end(), [&](const TLoadProblem &aProblem) {
+            return aProblem.File == e.file && aProblem.Line == e.line;
+        });
+        ASSERT_NE(found, report.end());
+        EXPECT_EQ(found->Reason.toStdString(), e.reason);
+        EXPECT_EQ(found->BadCopy.isEmpty(), !e.copied);
+        if (e.copied) {
+            EXPECT_EQ(ReadFile(found->BadCopy), ReadFile(e.file));
+        }
+    }
+    EXPECT_TRUE(LibraryLoadReport().Take().empty());
+}
+
+TEST(LoadProblemText, NamesFileLineReasonAndCopy)
+{
+    EXPECT_EQ(LoadProblemText({QStringLiteral("/lib/A.MAT/Matryca.roz"), 2, QStringLiteral("why"), QString()}),
+              QDir::toNativeSeparators(QStringLiteral("/lib/A.MAT/Matryca.roz")) + QStringLiteral(":2: why"));
+    EXPECT_EQ(LoadProblemText({QStringLiteral("/lib/A.###"), 0, QStringLiteral("why"), QStringLiteral("/bad/A.###")}),
+              QDir::toNativeSeparators(QStringLiteral("/lib/A.###")) + QStringLiteral(": why; a copy is kept as ")
+                  + QDir::toNativeSeparators(QStringLiteral("/bad/A.###")));
+}
+
 TEST_F(SheetLibraryFixture, TruncatingTheSheetFilesAnywhereNeverTakesTheLibraryDown)
 {
     WriteSheetFiles(QStringLiteral("Good.MAT"), kGoodMatrix);
