@@ -182,6 +182,8 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::LoadSizeNotAboveZero, "the width or the height is not above zero"},
     {TResString::LoadCountNotAboveZero, "the count is not above zero"},
     {TResString::LoadCopyKept, "a copy is kept as %1"},
+    {TResString::LoadLengthBelowZero, "field %1 is %2 mm, below 0 mm"},
+    {TResString::LoadLengthTooLarge, "field %1 is %2 mm, above %3 mm"},
 };
 
 } // namespace

@@ -156,6 +156,8 @@ enum class TResString {
     LoadSizeNotAboveZero,
     LoadCountNotAboveZero,
     LoadCopyKept,
+    LoadLengthBelowZero,
+    LoadLengthTooLarge,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

@@ -13,6 +13,11 @@ constexpr int kStripKindHorizontal = 1;
 constexpr int kStripKindVertical = 2;
 constexpr int kNoPreCutCm = -10000;  // "-1.0" in the sheet file
 constexpr int kNoPreCutMicro = -1;   // the off-cut pre-cuts are whole micrometres
+// The widest kerf the sheet dialog takes: 1 m.
+constexpr int kMaxKerf = 1000000;
+constexpr int kNoMaximum = 0;
+constexpr int kMatrixValuesLine = 2;
+constexpr int kExactKerfLine = 2;
 
 int stripKindNumber(TCutStripeKind aKind)
 {
@@ -100,6 +105,46 @@ bool blankFrom(const QList<QByteArray> &aLines, qsizetype aFirst)
     return true;
 }
 
+QString millimetres(int aLength)
+{
+    return QString::number(aLength / 1000.0, 'g', 10);
+}
+
+// A length that the saw or the board must have: 0 or more and, when aMax is above 0, at most aMax. A
+// kerf below zero would let parts overlap; a limit or a size below zero means nothing.
+std::optional<TReadFault> lengthFault(int aLine, int aField, int aValue, int aMax)
+{
+    if (aValue < 0)
+        return TReadFault{aLine, ResString(TResString::LoadLengthBelowZero).arg(aField).arg(millimetres(aValue))};
+    if (aMax > 0 && aValue > aMax)
+        return TReadFault{
+            aLine, ResString(TResString::LoadLengthTooLarge).arg(aField).arg(millimetres(aValue), millimetres(aMax))};
+    return std::nullopt;
+}
+
+// The pre-cuts are left alone: any value below zero means "none". So is the stock: it is a count the
+// program only ever lowers to 0, and a count below that simply gives no boards.
+std::optional<TReadFault> matrixValuesFault(const TSheetMatrixRecord &r)
+{
+    const struct
+    {
+        int Field;
+        int Value;
+        int Max;
+    } lengths[] = {
+        {1, r.Width, kNoMaximum},
+        {2, r.Height, kNoMaximum},
+        {3, r.Kerf, kMaxKerf},
+        {8, r.MaxDistanceOfCut, kNoMaximum},
+        {9, r.MaxWidthCutDistance, kNoMaximum},
+        {10, r.MinWidthCutDistance, kNoMaximum},
+    };
+    for (const auto &length : lengths)
+        if (std::optional<TReadFault> fault = lengthFault(kMatrixValuesLine, length.Field, length.Value, length.Max))
+            return fault;
+    return std::nullopt;
+}
+
 template <class T> void setOut(T *aOut, const T &aValue)
 {
     if (aOut)
@@ -128,7 +173,11 @@ std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent, bo
     record.Name = NameFromBytes(lines[0]).trimmed();
     TLineFields fields(lines[1]);
     if (!readMatrixValues(fields, record)) {
-        setOut(aFault, FieldFault(2, fields.Taken()));
+        setOut(aFault, FieldFault(kMatrixValuesLine, fields.Taken()));
+        return std::nullopt;
+    }
+    if (const std::optional<TReadFault> fault = matrixValuesFault(record)) {
+        setOut(aFault, *fault);
         return std::nullopt;
     }
     setOut(aWhole, aContent.endsWith('\n') && IsBlankLine(fields.Rest()) && blankFrom(lines, 2));
@@ -177,6 +226,12 @@ std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsR
         if (!readSettingsLine(i, fields, record)) {
             setOut(aFault, FieldFault(i + 1, fields.Taken()));
             return std::nullopt;
+        }
+        if (i + 1 == kExactKerfLine) {
+            if (const std::optional<TReadFault> fault = lengthFault(i + 1, 1, record.ExactKerf, kMaxKerf)) {
+                setOut(aFault, *fault);
+                return std::nullopt;
+            }
         }
         whole = whole && IsBlankLine(fields.Rest());
     }

@@ -59,8 +59,9 @@ struct TSheetSettingsRecord
 
 inline constexpr int kSettingsFileLineCount = 8;
 
-// Empty when a line is missing or a field is missing or not a value of its kind (aFault, when given,
-// then says where and why). The name is trimmed. aWhole (when given) tells whether the file read to
+// Empty when a line is missing or a field is missing or not a value of its kind, or when a length of the
+// saw or the board is outside its sense: a size or limit below 0, a kerf below 0 or above 1 m (aFault,
+// when given, then says where and why). The name is trimmed. aWhole (when given) tells whether the file read to
 // its end: its last line ends in a line end and it holds nothing the reader left unread. Only such a
 // file is a copy worth keeping.
 std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent, bool *aWhole = nullptr,
@@ -68,8 +69,9 @@ std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent, bo
 QList<QByteArray> MatrixFileLines(const TSheetMatrixRecord &aRecord);
 
 // Reads the lines the file has over aRecord (which holds the defaults) and returns how many it read
-// (0 .. 8; an empty file has none); empty when a line that is there is damaged. Blank lines at the end
-// of the file do not count as lines. aWhole and aFault as above; an empty file is not whole.
+// (0 .. 8; an empty file has none); empty when a line that is there is damaged or the exact kerf is
+// below 0 or above 1 m. Blank lines at the end of the file do not count as lines. aWhole and aFault as
+// above; an empty file is not whole.
 std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord, bool *aWhole = nullptr,
                                      TReadFault *aFault = nullptr);
 QList<QByteArray> SettingsFileLines(const TSheetSettingsRecord &aRecord);

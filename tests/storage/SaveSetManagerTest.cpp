@@ -27,6 +27,24 @@ QByteArray SettingsFile(int aLines)
     return content;
 }
 
+// The good matrix file with field aField (from 1) of its second line made aValue.
+QByteArray MatrixWith(int aField, const QByteArray &aValue)
+{
+    QList<QByteArray> fields = kGoodMatrix.mid(kGoodMatrix.indexOf('\n') + 1).chopped(2).split(' ');
+    fields.removeAll(QByteArray());
+    fields[aField - 1] = aValue;
+    return kGoodMatrix.left(kGoodMatrix.indexOf('\n') + 1) + fields.join("  ") + "\r\n";
+}
+
+// The good settings file with line aLine (from 1) made aText.
+QByteArray SettingsWith(int aLine, const QByteArray &aText)
+{
+    QByteArray content;
+    for (int i = 0; i < 8; ++i)
+        content += (i + 1 == aLine ? aText : kGoodSettingsLines[i]) + "\r\n";
+    return content;
+}
+
 class SheetLibraryFixture : public LibraryFixture
 {
 protected:
@@ -347,6 +365,60 @@ TEST_F(SheetLibraryFixture, ReadingKeepsBackupCopiesOfGoodFilesOnly)
     EXPECT_FALSE(SaveSheetSettings(nullptr));
     EXPECT_TRUE(NewLog().contains("Error: 37:  Blad zapisu konkretnego storageSheeta;  - calosc trzech fumkcji_ "
                                   "SaveSheetSettings wywolywane zewnetrznie, Sheet unAssigned _"));
+}
+
+// A saw removes material and a board has a size: a file that says otherwise is as damaged as one that
+// cannot be read (a kerf below zero gave plans whose parts overlap). Values with a meaning of their
+// own stay: any negative pre-cut is "none", a limit of 0 is "no limit", a board of width 0 loads.
+TEST_F(SheetLibraryFixture, SawAndBoardValuesOutsideTheirSenseLeaveTheSheetOut)
+{
+    const QString matrix = SheetFolder(QStringLiteral("Saw.MAT")) + QStringLiteral("Matryca.roz");
+    const QString settings = SheetFolder(QStringLiteral("Saw.MAT")) + QStringLiteral("Matryca.set");
+    const struct
+    {
+        const char *label;
+        QByteArray matrix;
+        QByteArray settings;
+        const char *reason; // none: the sheet loads
+        int line;
+        bool inSettings;
+    } cases[] = {
+        {"kerf below zero", MatrixWith(3, "-0.2"), SettingsFile(1), "field 3 is -2 mm, below 0 mm", 2, false},
+        {"kerf above a metre", MatrixWith(3, "100.1"), SettingsFile(1), "field 3 is 1001 mm, above 1000 mm", 2, false},
+        {"exact kerf below zero", kGoodMatrix, SettingsWith(2, "-2000"), "field 1 is -2 mm, below 0 mm", 2, true},
+        {"exact kerf above a metre", kGoodMatrix, SettingsWith(2, "1000001"), "field 1 is 1000.001 mm, above 1000 mm",
+         2, true},
+        {"width below zero", MatrixWith(1, "-280.0"), SettingsFile(8), "field 1 is -2800 mm, below 0 mm", 2, false},
+        {"height below zero", MatrixWith(2, "-0.1"), SettingsFile(8), "field 2 is -1 mm, below 0 mm", 2, false},
+        {"longest cut below zero", MatrixWith(8, "-1.0"), SettingsFile(8), "field 8 is -10 mm, below 0 mm", 2, false},
+        {"widest strip below zero", MatrixWith(9, "-1.0"), SettingsFile(8), "field 9 is -10 mm, below 0 mm", 2, false},
+        {"narrowest strip below zero", MatrixWith(10, "-1.0"), SettingsFile(8), "field 10 is -10 mm, below 0 mm", 2,
+         false},
+        {"kerf of a metre", MatrixWith(3, "100.0"), SettingsWith(2, "1000000"), nullptr, 0, false},
+        {"no kerf", MatrixWith(3, "0.0"), SettingsWith(2, "0"), nullptr, 0, false},
+        {"board of width 0", MatrixWith(1, "0.0"), SettingsFile(8), nullptr, 0, false},
+        {"pre-cuts none", MatrixWith(4, "-1.0"), SettingsWith(4, "-1000  -1  -10000  0"), nullptr, 0, false},
+        {"pre-cut of -0.1", MatrixWith(5, "-0.1"), SettingsFile(8), nullptr, 0, false},
+        {"limits 0", MatrixWith(8, "0.0"), SettingsFile(8), nullptr, 0, false},
+        {"stock below zero", MatrixWith(12, "-3"), SettingsFile(8), nullptr, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteSheetFiles(QStringLiteral("Saw.MAT"), c.matrix, c.settings);
+        const IListOfStorageSheetsPtr loaded = LoadAll();
+        const std::vector<TLoadProblem> report = LibraryLoadReport().Take();
+        ReleaseGlobalLists();
+        if (!c.reason) {
+            EXPECT_EQ(loaded->Count(), 1);
+            EXPECT_TRUE(report.empty()) << LoadProblemText(report.front()).toStdString();
+            continue;
+        }
+        EXPECT_EQ(loaded->Count(), 0);
+        ASSERT_EQ(report.size(), 1u);
+        EXPECT_EQ(report.front().File, c.inSettings ? settings : matrix);
+        EXPECT_EQ(report.front().Line, c.line);
+        EXPECT_EQ(report.front().Reason.toStdString(), c.reason);
+    }
 }
 
 // The copies are what a sheet is restored from: only a file that read to its end, holding nothing the
