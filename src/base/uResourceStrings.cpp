@@ -210,6 +210,21 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::LabelSetName, "Name of set:"},
     {TResString::IncorrectSetName, "Incorrect set name"},
     {TResString::SetNameEmpty, "Name of set can not be empty."},
+    // What a load of the library left out, and why: each text follows "file:line: ".
+    {TResString::LoadFileUnreadable, "the file cannot be read"},
+    {TResString::LoadFileTooLarge, "the file is larger than %1 MB"},
+    {TResString::LoadLineMissing, "the line is missing"},
+    {TResString::LoadFieldDamaged, "field %1 is missing or is not a number"},
+    {TResString::LoadTooManyPieces, "more than 2147483647 pieces in all"},
+    {TResString::LoadNotASetFile, "not a set file of this program, or damaged"},
+    {TResString::LoadVeneersUnreadable, "its veneer file cannot be read"},
+    {TResString::LoadSeedsDamaged, "the seeds cannot be read: the order gets new ones"},
+    {TResString::LoadVeneerListDamaged, "left out or read as their defaults: %1"},
+    {TResString::LoadSizeNotAboveZero, "the width or the height is not above zero"},
+    {TResString::LoadCountNotAboveZero, "the count is not above zero"},
+    {TResString::LoadCopyKept, "a copy is kept as %1"},
+    {TResString::LoadLengthBelowZero, "field %1 is %2 mm, below 0 mm"},
+    {TResString::LoadLengthTooLarge, "field %1 is %2 mm, above %3 mm"},
 };
 
 } // namespace

@@ -180,6 +180,20 @@ enum class TResString {
     LabelSetName,
     IncorrectSetName,
     SetNameEmpty,
+    LoadFileUnreadable,
+    LoadFileTooLarge,
+    LoadLineMissing,
+    LoadFieldDamaged,
+    LoadTooManyPieces,
+    LoadNotASetFile,
+    LoadVeneersUnreadable,
+    LoadSeedsDamaged,
+    LoadVeneerListDamaged,
+    LoadSizeNotAboveZero,
+    LoadCountNotAboveZero,
+    LoadCopyKept,
+    LoadLengthBelowZero,
+    LoadLengthTooLarge,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

@@ -4,6 +4,7 @@
 #include "model/uGlobalLists.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uListOfDescription.h"
+#include "storage/uLoadReport.h"
 #include "storage/uUserMessage.h"
 
 #include <QDir>
@@ -42,6 +43,14 @@ void InstallMessageHandler()
         QString text = aText;
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         err << TerminalText(aCaption) << ": " << TerminalText(text) << "\n";
+    });
+}
+
+void InstallLoadWarnings()
+{
+    LibraryLoadReport().SetListener([](const TLoadProblem &aProblem) {
+        QTextStream err(stderr);
+        err << "kestrix-cli: warning: " << LoadProblemText(aProblem) << "\n";
     });
 }
 

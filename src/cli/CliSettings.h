@@ -13,6 +13,10 @@ bool OpenSettings(const QString &aIniFile, QString &aError);
 // Messages the core would show in a box go to standard error as "caption: text".
 void InstallMessageHandler();
 
+// Every file or line a load of the library leaves out is named on standard error as it happens, one
+// line each: "kestrix-cli: warning: file:line: reason".
+void InstallLoadWarnings();
+
 // Makes aFolder the root of the sheet library, with the library of element sets in its "Baza" folder,
 // and its veneer list and exporters when it has them.
 // False with aError set when aFolder is not an existing folder.

@@ -106,6 +106,7 @@ int main(int argc, char **argv)
     }
 
     InstallMessageHandler();
+    InstallLoadWarnings();
     if (arguments.Command == u"list")
         return runCommand(arguments, ParseListOptions, RunListCommand);
     if (arguments.Command == u"optimise")

@@ -78,7 +78,7 @@ void TCutTask::AddElement(const ICutElementPtr &aElement)
     if (!aElement)
         return;
     fElements->Add(aElement);
-    const int count = aElement->GetCount();
+    const std::int64_t count = aElement->GetCount();
     fVeneerCount += aElement->GetVeneerCount() * count;
     fTotalElementsCount += count;
     fElementsArea += aElement->GetArea() * count;

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,9 @@ class ICutTask : public virtual IInterface
 public:
     virtual int GetElementCount() const = 0;
     virtual int GetMaterialCount() const = 0;
-    virtual int GetVeneerCount() const = 0;
-    virtual int GetTotalElementsCount() const = 0;
+    // Σ of veneered edges × count and Σ of counts: an order may hold more than 32 bits count.
+    virtual std::int64_t GetVeneerCount() const = 0;
+    virtual std::int64_t GetTotalElementsCount() const = 0;
     virtual QString GetName() const = 0;
     virtual long double GetVeneerLengthN() const = 0;
     virtual long double GetVeneerLengthB() const = 0;
@@ -58,8 +60,8 @@ public:
 
     int GetElementCount() const override;
     int GetMaterialCount() const override { return int(fMaterials.size()); }
-    int GetVeneerCount() const override { return fVeneerCount; }
-    int GetTotalElementsCount() const override { return fTotalElementsCount; }
+    std::int64_t GetVeneerCount() const override { return fVeneerCount; }
+    std::int64_t GetTotalElementsCount() const override { return fTotalElementsCount; }
     QString GetName() const override { return fName; }
     long double GetVeneerLengthN() const override { return fVeneerLengthN; }
     long double GetVeneerLengthB() const override { return fVeneerLengthB; }
@@ -92,11 +94,11 @@ private:
     QUuid fCutTool;
     IListOfElementsPtr fElements;
     std::vector<ICutMaterialPtr> fMaterials;
-    int fVeneerCount = 0;
+    std::int64_t fVeneerCount = 0;
     long double fVeneerLengthN = 0;
     long double fVeneerLengthB = 0;
     double fElementsArea = 0;
-    int fTotalElementsCount = 0;
+    std::int64_t fTotalElementsCount = 0;
     TOverPrecisionAction fOverMachinePrecisionAction = opaDoNothing;
     int fMachinePrecisionFromMM = 0;
     std::unique_ptr<TAdditiveOwner> fAdditives;

@@ -4,6 +4,7 @@
 #include "settings/uSafeFile.h"
 
 #include "settings/uGlobalSettings.h"
+#include "storage/uLibraryTextFile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -97,15 +98,30 @@ QString NowText()
            + locale.toString(now.time(), QLocale::ShortFormat);
 }
 
-// aSource's name in aFolder, or the first of name_1, name_2 ... (before the extension) not yet taken.
-QString FreeCopyPath(const QDir &aFolder, const QFileInfo &aSource)
+// aSource's name in aFolder, or name_n (before the extension) for n = 1, 2 ...
+QString CopyPath(const QDir &aFolder, const QFileInfo &aSource, int aNumber)
 {
+    if (aNumber == 0)
+        return aFolder.filePath(aSource.fileName());
     const QString suffix = aSource.suffix();
     const QString extension = suffix.isEmpty() ? QString() : u'.' + suffix;
-    QString candidate = aFolder.filePath(aSource.fileName());
-    for (int n = 1; QFileInfo::exists(candidate); ++n)
-        candidate = aFolder.filePath(aSource.completeBaseName() + u'_' + QString::number(n) + extension);
-    return candidate;
+    return aFolder.filePath(aSource.completeBaseName() + u'_' + QString::number(aNumber) + extension);
+}
+
+// A copy made earlier of the same file as it is now: same size, same time, same bytes.
+bool IsCopyOf(const QFileInfo &aCopy, const QFileInfo &aSource, const QByteArray &aContent)
+{
+    if (aCopy.size() != aSource.size() || aCopy.lastModified() != aSource.lastModified())
+        return false;
+    return ReadLibraryFile(aCopy.filePath()) == aContent;
+}
+
+// The copy carries the time of the file it was made from, so that the next run knows it.
+void TakeTime(const QString &aCopy, const QFileInfo &aSource)
+{
+    QFile copy(aCopy);
+    if (copy.open(QIODevice::ReadOnly))
+        copy.setFileTime(aSource.lastModified(), QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -153,18 +169,21 @@ void TErrorLogFile::WriteErrorCode(int aCode) noexcept
     WriteErrorLog(aCode, QString());
 }
 
-void TErrorLogFile::LogBadFile(int aCode, const QString &aDetail, const QString &aPath) noexcept
+QString TErrorLogFile::LogBadFile(int aCode, const QString &aDetail, const QString &aPath) noexcept
 {
     try {
         const std::lock_guard lock(fMutex);
         if (!isEnabled())
-            return;
+            return {};
         appendEntry(aCode, aDetail);
-        const QString copy = copyBadFile(aPath);
-        if (!copy.isEmpty())
+        bool made = false;
+        const QString copy = copyBadFile(aPath, made);
+        if (made)
             appendEntry(kErrorCodeBadFileCopied, QDir::toNativeSeparators(copy));
+        return copy;
     } catch (...) {
         // As above: a failure to log is not reported.
+        return {};
     }
 }
 
@@ -204,19 +223,37 @@ bool TErrorLogFile::appendToLog(const QByteArray &aText) const
     return WriteFileAtomically(fLogPath, content);
 }
 
-// Returns the copy's path, or an empty text when there was nothing to copy or the copy failed.
-QString TErrorLogFile::copyBadFile(const QString &aPath) const
+// Returns the copy's path, or an empty text when there was nothing to copy or the copy failed. A file
+// that was copied before, unchanged, is not copied again: its earlier copy is returned with aMade
+// false. A file larger than the library's readers take is not copied at all.
+QString TErrorLogFile::copyBadFile(const QString &aPath, bool &aMade) const
 {
+    aMade = false;
     if (aPath.isEmpty())
         return {};
     const QFileInfo source(aPath);
-    if (!source.isFile())
+    if (!source.isFile() || source.size() > kMaxLibraryFileSize)
+        return {};
+    const std::optional<QByteArray> content = ReadLibraryFile(aPath);
+    if (!content)
         return {};
     const QString folderPath = fBadFileFolder ? fBadFileFolder() : QString();
     if (folderPath.isEmpty() || !QDir().mkpath(folderPath))
         return {};
-    const QString target = FreeCopyPath(QDir(folderPath), source);
-    return QFile::copy(aPath, target) ? target : QString();
+    const QDir folder(folderPath);
+    for (int n = 0;; ++n) {
+        const QString candidate = CopyPath(folder, source, n);
+        const QFileInfo taken(candidate);
+        if (!taken.exists()) {
+            if (!WriteLibraryBytes(candidate, *content))
+                return {};
+            TakeTime(candidate, source);
+            aMade = true;
+            return candidate;
+        }
+        if (IsCopyOf(taken, source, *content))
+            return candidate;
+    }
 }
 
 namespace {
@@ -252,10 +289,11 @@ void WriteErrorCode(int aCode)
         log->WriteErrorCode(aCode);
 }
 
-void LogBadFile(int aCode, const QString &aDetail, const QString &aPath)
+QString LogBadFile(int aCode, const QString &aDetail, const QString &aPath)
 {
     if (TErrorLogFile *log = ProcessLog())
-        log->LogBadFile(aCode, aDetail, aPath);
+        return log->LogBadFile(aCode, aDetail, aPath);
+    return {};
 }
 
 } // namespace kestrix

@@ -40,8 +40,12 @@ public:
     void WriteErrorCode(int aCode) noexcept;
     // Writes the entry; then, when aPath is an existing file, copies it into the bad-file folder
     // (made when missing) under its own name or, when that is taken, name_1, name_2 ... before the
-    // extension, and writes an entry with code -1 and the copy's path.
-    void LogBadFile(int aCode, const QString &aDetail, const QString &aPath) noexcept;
+    // extension, and writes an entry with code -1 and the copy's path. A file already copied there as
+    // it is now (same size, time and content) is not copied again, and a file larger than the
+    // library's readers take (kMaxLibraryFileSize) not at all: runs that meet the same damaged file
+    // must not fill the disk with copies of it. Returns where the copy is (made now or before), or an
+    // empty text when there is none.
+    QString LogBadFile(int aCode, const QString &aDetail, const QString &aPath) noexcept;
 
     const QString &LogPath() const { return fLogPath; }
 
@@ -49,7 +53,7 @@ private:
     bool isEnabled() const;
     void appendEntry(int aCode, const QString &aDetail);
     bool appendToLog(const QByteArray &aText) const;
-    QString copyBadFile(const QString &aPath) const;
+    QString copyBadFile(const QString &aPath, bool &aMade) const;
 
     QString fLogPath;
     TLogEnabled fLogEnabled;
@@ -65,6 +69,6 @@ private:
 // first use; without a running application object nothing is logged.
 void WriteErrorLog(int aCode, const QString &aDetail);
 void WriteErrorCode(int aCode);
-void LogBadFile(int aCode, const QString &aDetail, const QString &aPath);
+QString LogBadFile(int aCode, const QString &aDetail, const QString &aPath);
 
 } // namespace kestrix

@@ -2,6 +2,7 @@
 
 #include "settings/uSafeFile.h"
 
+#include "base/uResourceStrings.h"
 #include "model/uDimensionCalc.h"
 #include "settings/uCodePages.h"
 
@@ -54,6 +55,17 @@ QByteArray plainCmText(int aLength)
     while (text.endsWith('0') && !text.endsWith(".0"))
         text.chop(1);
     return aLength < 0 ? '-' + text : text;
+}
+
+// A library holds its own files. A link in the place of one may point anywhere (a shell's start-up
+// file, say), so it is removed before the file is written and the write makes a file of the library's
+// own: the atomic writer would otherwise put the new file where the link points. False when the link
+// could not be removed.
+bool removeLink(const QString &aPath)
+{
+    if (!QFileInfo(aPath).isSymLink())
+        return true;
+    return QFile::remove(aPath);
 }
 
 } // namespace
@@ -168,6 +180,18 @@ QString UniqueLibraryPath(const QString &aBase, const QString &aExtension)
     return {};
 }
 
+// ---- Faults -----------------------------------------------------------------------------------------
+
+TReadFault FieldFault(int aLine, int aTaken)
+{
+    return {aLine, ResString(TResString::LoadFieldDamaged).arg(aTaken + 1)};
+}
+
+TReadFault MissingLineFault(int aLine)
+{
+    return {aLine, ResString(TResString::LoadLineMissing)};
+}
+
 // ---- Lines and fields -------------------------------------------------------------------------------
 
 QList<QByteArray> SplitLines(const QByteArray &aContent)
@@ -261,18 +285,27 @@ QByteArray IntText(qint64 aValue)
 
 // ---- Files ------------------------------------------------------------------------------------------
 
-std::optional<QByteArray> ReadLibraryFile(const QString &aPath)
+std::optional<QByteArray> ReadLibraryFile(const QString &aPath, QString *aWhy)
 {
-    if (!QFileInfo(aPath).isFile())
+    const auto refuse = [aWhy](const QString &aReason) -> std::optional<QByteArray> {
+        if (aWhy)
+            *aWhy = aReason;
         return std::nullopt;
+    };
+    const QString unreadable = ResString(TResString::LoadFileUnreadable);
+    const QString tooLarge = ResString(TResString::LoadFileTooLarge).arg(kMaxLibraryFileSize / (1024 * 1024));
+    if (!QFileInfo(aPath).isFile())
+        return refuse(unreadable);
     QFile file(aPath);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return refuse(unreadable);
     if (file.size() > kMaxLibraryFileSize)
-        return std::nullopt;
+        return refuse(tooLarge);
     QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError || content.size() > kMaxLibraryFileSize)
-        return std::nullopt;
+    if (file.error() != QFileDevice::NoError)
+        return refuse(unreadable);
+    if (content.size() > kMaxLibraryFileSize)
+        return refuse(tooLarge);
     return content;
 }
 
@@ -281,7 +314,7 @@ std::optional<QByteArray> ReadLibraryFile(const QString &aPath)
 // short write shows in write()'s count and the file is never committed.
 bool TLibraryFileWriter::Open()
 {
-    return fFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return removeLink(fFile.fileName()) && fFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 bool TLibraryFileWriter::WriteLine(QByteArrayView aLine)
@@ -318,6 +351,11 @@ bool WriteLibraryFile(const QString &aPath, const QList<QByteArray> &aLines, QSt
 
 bool WriteLibraryBytes(const QString &aPath, const QByteArray &aContent, QString *aError)
 {
+    if (!removeLink(aPath)) {
+        if (aError)
+            *aError = aPath + QStringLiteral(": a link that cannot be replaced");
+        return false;
+    }
     return WriteFileAtomically(aPath, aContent, aError);
 }
 

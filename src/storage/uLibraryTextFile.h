@@ -55,6 +55,21 @@ QString UniqueLibraryPath(const QString &aBase, const QString &aExtension);
 // aFolder with "/" at its end.
 QString WithTrailingSlash(const QString &aFolder);
 
+// ---- Faults -----------------------------------------------------------------------------------------
+
+// Why a file, or one line of it, could not be used: the line (from 1; 0 for the file as a whole) and
+// the reason as the user reads it.
+struct TReadFault
+{
+    int Line = 0;
+    QString Reason;
+};
+
+// Line aLine lacks the field after the aTaken it holds, or that field is not a number.
+TReadFault FieldFault(int aLine, int aTaken);
+// Line aLine is not in the file.
+TReadFault MissingLineFault(int aLine);
+
 // ---- Lines and fields -------------------------------------------------------------------------------
 
 // The lines of a file. Lines end in CR LF (a bare LF is accepted); the empty piece after the last line
@@ -78,13 +93,20 @@ public:
     bool NextReal(double &aValue);
     // What is left of the line after the fields taken, blanks included.
     QByteArrayView Rest() const { return fLine.sliced(fPos); }
+    // How many fields were taken.
+    int Taken() const { return fTaken; }
 
 private:
     QByteArrayView peekToken(qsizetype &aEnd) const;
-    void take(qsizetype aEnd) { fPos = aEnd; }
+    void take(qsizetype aEnd)
+    {
+        fPos = aEnd;
+        ++fTaken;
+    }
 
     QByteArrayView fLine;
     qsizetype fPos = 0;
+    int fTaken = 0;
 };
 
 // The fields of a line, each followed by two spaces except the last.
@@ -94,11 +116,14 @@ QByteArray IntText(qint64 aValue);
 
 // ---- Files ------------------------------------------------------------------------------------------
 
-// The whole content of a file; empty when it cannot be read or is larger than kMaxLibraryFileSize.
-std::optional<QByteArray> ReadLibraryFile(const QString &aPath);
+// The whole content of a file; empty when it cannot be read or is larger than kMaxLibraryFileSize, and
+// aWhy (when given) then says which.
+std::optional<QByteArray> ReadLibraryFile(const QString &aPath, QString *aWhy = nullptr);
 
 // Writes one library file line by line into a temporary file that replaces the old file only when
-// Commit succeeds; until then, and whenever a step fails, the old file stays as it was.
+// Commit succeeds; until then, and whenever a step fails, the old file stays as it was. A link in the
+// file's place is removed at Open and replaced by the file: the library's files are never written
+// through a link to wherever it points.
 class TLibraryFileWriter
 {
 public:
@@ -121,7 +146,7 @@ private:
 
 // Opens, writes every line and commits; on failure aError (when given) holds the system's text.
 bool WriteLibraryFile(const QString &aPath, const QList<QByteArray> &aLines, QString *aError = nullptr);
-// Writes aContent as it is, the same way.
+// Writes aContent as it is, the same way (through the atomic writer, a link replaced by the file).
 bool WriteLibraryBytes(const QString &aPath, const QByteArray &aContent, QString *aError = nullptr);
 
 } // namespace kestrix

@@ -10,6 +10,7 @@
 #include "settings/uGlobalSettings.h"
 #include "storage/uErrorLogFile.h"
 #include "storage/uLibraryTextFile.h"
+#include "storage/uLoadReport.h"
 #include "storage/uSetFolder.h"
 #include "storage/uSetTextFile.h"
 #include "storage/uSheetFiles.h"
@@ -58,33 +59,39 @@ void writeBackup(const QString &aPath, const QByteArray &aContent)
         WriteErrorLog(kErrorSheetBackup, aPath);
 }
 
-std::optional<TSheetMatrixRecord> readMatrixFile(const QString &aFolder)
+std::optional<TSheetMatrixRecord> readMatrixFile(const QString &aFolder, const TLibraryLoadOptions &aOptions)
 {
     const QString path = fileIn(aFolder, kMatrixFileName);
-    const std::optional<QByteArray> content = ReadLibraryFile(path);
-    const std::optional<TSheetMatrixRecord> record = content ? ParseMatrixFile(*content) : std::nullopt;
+    TReadFault fault;
+    const std::optional<QByteArray> content = ReadLibraryFile(path, &fault.Reason);
+    bool whole = false;
+    const std::optional<TSheetMatrixRecord> record = content ? ParseMatrixFile(*content, &whole, &fault) : std::nullopt;
     if (!record) {
-        LogBadFile(kErrorSheetFilesRead, path, path);
+        ReportSkippedFile(kErrorSheetFilesRead, path, fault.Reason, fault.Line);
         return std::nullopt;
     }
-    if (record->Width > 0 && record->Height > 0)
+    // A copy is what the sheet is restored from: a file that did not read whole must not replace it.
+    if (aOptions.KeepBackups && whole && record->Width > 0 && record->Height > 0)
         writeBackup(fileIn(aFolder, kMatrixBackupFileName), *content);
     return record;
 }
 
 // The number of lines read (0 without the file); empty when the file is damaged.
-std::optional<int> readSettingsFile(const QString &aFolder, TSheetSettingsRecord &aRecord)
+std::optional<int> readSettingsFile(const QString &aFolder, TSheetSettingsRecord &aRecord,
+                                    const TLibraryLoadOptions &aOptions)
 {
     const QString path = fileIn(aFolder, kSettingsFileName);
     if (!QFileInfo::exists(path))
         return 0;
-    const std::optional<QByteArray> content = ReadLibraryFile(path);
-    const std::optional<int> lines = content ? ParseSettingsFile(*content, aRecord) : std::nullopt;
+    TReadFault fault;
+    const std::optional<QByteArray> content = ReadLibraryFile(path, &fault.Reason);
+    bool whole = false;
+    const std::optional<int> lines = content ? ParseSettingsFile(*content, aRecord, &whole, &fault) : std::nullopt;
     if (!lines) {
-        LogBadFile(kErrorSheetFilesRead, path, path);
+        ReportSkippedFile(kErrorSheetFilesRead, path, fault.Reason, fault.Line);
         return std::nullopt;
     }
-    if (aRecord.AutoWaste.SufWastePrecent > 0)
+    if (aOptions.KeepBackups && whole && aRecord.AutoWaste.SufWastePrecent > 0)
         writeBackup(fileIn(aFolder, kSettingsBackupFileName), *content);
     return lines;
 }
@@ -135,10 +142,15 @@ void fillSheetFromFolder(const QString &aFolder, IStorageSheet &aSheet)
     const IListOfWastesPtr wastes = aSheet.ProductionWastes();
     const QString path = fileIn(aFolder, kWastesFileName);
     if (QFileInfo::exists(path)) {
-        const std::optional<QByteArray> content = ReadLibraryFile(path);
-        const std::optional<QList<ICutWastePtr>> read = content ? ParseWastesFile(*content) : std::nullopt;
+        TReadFault fault;
+        QList<TReadFault> skipped;
+        const std::optional<QByteArray> content = ReadLibraryFile(path, &fault.Reason);
+        const std::optional<QList<ICutWastePtr>> read =
+            content ? ParseWastesFile(*content, &fault, &skipped) : std::nullopt;
         if (!read)
-            LogBadFile(kErrorSheetFilesRead, path, path);
+            ReportSkippedFile(kErrorSheetFilesRead, path, fault.Reason, fault.Line);
+        for (const TReadFault &line : std::as_const(skipped))
+            ReportSkippedLine(path, line.Line, line.Reason);
         wastes->Lock();
         for (const ICutWastePtr &waste : read.value_or(QList<ICutWastePtr>()))
             wastes->Add(waste);
@@ -163,15 +175,16 @@ QString relativeSheetFolder(const QString &aRoot, const QString &aFolder)
     return WithTrailingSlash(relative);
 }
 
-IStorageSheetPtr loadSheet(const QString &aRoot, const QString &aFolder, bool aReadSetsNow, bool *aSetsRead)
+IStorageSheetPtr loadSheet(const QString &aRoot, const QString &aFolder, bool aReadSetsNow, bool *aSetsRead,
+                           const TLibraryLoadOptions &aOptions)
 {
     if (aSetsRead)
         *aSetsRead = false;
-    const std::optional<TSheetMatrixRecord> matrix = readMatrixFile(aFolder);
+    const std::optional<TSheetMatrixRecord> matrix = readMatrixFile(aFolder, aOptions);
     if (!matrix)
         return nullptr;
     TSheetSettingsRecord settings = settingsDefaults(*matrix);
-    const std::optional<int> linesRead = readSettingsFile(aFolder, settings);
+    const std::optional<int> linesRead = readSettingsFile(aFolder, settings, aOptions);
     if (!linesRead)
         return nullptr;
     TSheetMatrixRecord values = *matrix;
@@ -393,7 +406,8 @@ QString SheetFolder(IStorageSheet &aSheet)
 
 // ---- Loading ----------------------------------------------------------------------------------------
 
-bool LoadStorageSheetsInto(IListOfStorageSheets &aList, bool aReadSetsNow, const QString &aRootFolder)
+bool LoadStorageSheetsInto(IListOfStorageSheets &aList, bool aReadSetsNow, const QString &aRootFolder,
+                           const TLibraryLoadOptions &aOptions)
 {
     const QString root = WithTrailingSlash(aRootFolder.isEmpty() ? SheetsRootFolder() : aRootFolder);
     const QDir dir(root);
@@ -408,25 +422,28 @@ bool LoadStorageSheetsInto(IListOfStorageSheets &aList, bool aReadSetsNow, const
     for (const QFileInfo &folder : std::as_const(folders)) {
         if (!isSheetFolder(folder))
             continue;
-        if (const IStorageSheetPtr sheet = loadSheet(root, WithTrailingSlash(folder.filePath()), aReadSetsNow, nullptr))
+        if (const IStorageSheetPtr sheet =
+                loadSheet(root, WithTrailingSlash(folder.filePath()), aReadSetsNow, nullptr, aOptions))
             aList.Add(sheet);
     }
     aList.Unlock();
     return true;
 }
 
-bool LoadListOfStorageSheets(IListOfStorageSheetsPtr &aList, bool aReadSetsNow, const QString &aRootFolder)
+bool LoadListOfStorageSheets(IListOfStorageSheetsPtr &aList, bool aReadSetsNow, const QString &aRootFolder,
+                             const TLibraryLoadOptions &aOptions)
 {
     if (!aList)
         aList = New<TListOfStorageSheets>();
-    return LoadStorageSheetsInto(*aList, aReadSetsNow, aRootFolder);
+    return LoadStorageSheetsInto(*aList, aReadSetsNow, aRootFolder, aOptions);
 }
 
-IStorageSheetPtr LoadStorageSheet(const QString &aFolder, bool aReadSetsNow, bool *aSetsRead)
+IStorageSheetPtr LoadStorageSheet(const QString &aFolder, bool aReadSetsNow, bool *aSetsRead,
+                                  const TLibraryLoadOptions &aOptions)
 {
     const QString folder = WithTrailingSlash(QFileInfo(aFolder).absoluteFilePath());
     const QString root = WithTrailingSlash(QFileInfo(folder.chopped(1)).path());
-    return loadSheet(root, folder, aReadSetsNow, aSetsRead);
+    return loadSheet(root, folder, aReadSetsNow, aSetsRead, aOptions);
 }
 
 void LoadSheetSetsAndWastes(IStorageSheet &aSheet)
@@ -465,11 +482,7 @@ IListOfElementSetsPtr LoadListOfElementSets(const QString &aFolder)
 
 IListOfElementsPtr LoadElementSetText(const QString &aPath, int aFailureCode)
 {
-    TSetFileProblem problem = TSetFileProblem::None;
-    IListOfElementsPtr set = ReadSetTextFiles(aPath, &problem);
-    if (problem == TSetFileProblem::Damaged)
-        LogBadFile(aFailureCode, aPath, aPath);
-    return set;
+    return ReadLibrarySetText(aPath, aFailureCode);
 }
 
 // ---- Saving -----------------------------------------------------------------------------------------
@@ -571,11 +584,11 @@ bool DeleteToRecycleBin(const QString &aPath)
 
 // ---- Start-up ---------------------------------------------------------------------------------------
 
-void InstallLibraryLoaders()
+void InstallLibraryLoaders(const TLibraryLoadOptions &aOptions)
 {
     TGlobalListLoaders loaders = GlobalListLoaders();
-    loaders.StorageSheets = [](IListOfStorageSheets &aList) {
-        if (LoadStorageSheetsInto(aList, false))
+    loaders.StorageSheets = [aOptions](IListOfStorageSheets &aList) {
+        if (LoadStorageSheetsInto(aList, false, {}, aOptions))
             return;
         ShowUserMessage(ResString(TResString::NoStorageFileCaption), ResString(TResString::NoStorageFile));
         WriteErrorLog(kErrorStorageLoad, SheetsRootFolder());

@@ -5,7 +5,8 @@
 // asked for, and logs every file failure to the error log.
 //
 // Damaged files never stop a load: a sheet whose settings files cannot be read is left out, a set
-// file that cannot be read is skipped; both are logged with a copy kept in the bad-file folder. Every
+// file that cannot be read is skipped; both are logged with a copy kept in the bad-file folder, and
+// named, like every line left out of a file, in the library's load report (uLoadReport.h). Every
 // file is written through a temporary file, so a failed write leaves the old file as it was.
 
 #include "model/Kestrix_TLB.h"
@@ -38,18 +39,29 @@ QString ElementSetsRootFolder();
 
 // ---- Loading ----------------------------------------------------------------------------------------
 
+// How the library is loaded. Reading writes nothing into the library unless asked: the program keeps
+// back-up copies of the sheet files it read; a tool that only reads the library leaves it as it was.
+struct TLibraryLoadOptions
+{
+    // Each sheet file that read completely is copied beside it, to "Matryca.~roz" and "Matryca.~set".
+    bool KeepBackups = false;
+};
+
 // Loads every sheet folder of aRootFolder (empty: the Sheets folder) into aList (made when null): the
 // sub-folders whose name ends in ".MAT" (in any case) and that hold "Matryca.roz", in name order.
 // Sets are read now only when aReadSetsNow is set (or a sheet's file does not say how many it has);
 // otherwise each sheet reads them on first use. False only when the root folder cannot be listed.
 // Sheets read from another root than the Sheets folder read their sets from there, but are saved, like
 // every sheet, into the Sheets folder.
-bool LoadListOfStorageSheets(IListOfStorageSheetsPtr &aList, bool aReadSetsNow, const QString &aRootFolder = {});
-bool LoadStorageSheetsInto(IListOfStorageSheets &aList, bool aReadSetsNow, const QString &aRootFolder = {});
+bool LoadListOfStorageSheets(IListOfStorageSheetsPtr &aList, bool aReadSetsNow, const QString &aRootFolder = {},
+                             const TLibraryLoadOptions &aOptions = {});
+bool LoadStorageSheetsInto(IListOfStorageSheets &aList, bool aReadSetsNow, const QString &aRootFolder = {},
+                           const TLibraryLoadOptions &aOptions = {});
 
 // Loads the sheet of one sheet folder (its folder name is the sheet's fFolder, the folder above it its
 // root); null when its files cannot be read. aSetsRead tells whether its sets were read already.
-IStorageSheetPtr LoadStorageSheet(const QString &aFolder, bool aReadSetsNow, bool *aSetsRead = nullptr);
+IStorageSheetPtr LoadStorageSheet(const QString &aFolder, bool aReadSetsNow, bool *aSetsRead = nullptr,
+                                  const TLibraryLoadOptions &aOptions = {});
 
 // The on-demand load of a sheet: reads its orders and off-cuts from its folder under the Sheets
 // folder, through the sheet's own first use, so that a sheet is never filled twice. A sheet that has
@@ -61,7 +73,7 @@ IListOfElementSetsPtr LoadListOfElementSets(const QString &aFolder = {});
 bool LoadElementSetsInto(IListOfElementSets &aList, const QString &aFolder = {});
 
 // One set from its text file, with its veneer and seed files; null when the file is missing, cannot
-// be read or is damaged (then logged with aFailureCode).
+// be read or is damaged (then logged with aFailureCode and named in the library's load report).
 IListOfElementsPtr LoadElementSetText(const QString &aPath, int aFailureCode = kErrorSheetFilesRead);
 
 // ---- Saving -----------------------------------------------------------------------------------------
@@ -101,8 +113,9 @@ bool DeleteToRecycleBin(const QString &aPath);
 
 // ---- Start-up ---------------------------------------------------------------------------------------
 
-// Makes the process-wide sheet list load the sheet library (without their sets) and the process-wide
-// library sets load the ElementSets folder when they are first asked for. Keeps the other loaders.
-void InstallLibraryLoaders();
+// Makes the process-wide sheet list load the sheet library (without their sets, as aOptions say) and the
+// process-wide library sets load the ElementSets folder when they are first asked for. Keeps the other
+// loaders.
+void InstallLibraryLoaders(const TLibraryLoadOptions &aOptions = {});
 
 } // namespace kestrix

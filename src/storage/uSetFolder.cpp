@@ -4,6 +4,7 @@
 #include "model/uListOfItems.h"
 #include "storage/uErrorLogFile.h"
 #include "storage/uLibraryTextFile.h"
+#include "storage/uLoadReport.h"
 #include "storage/uSaveSetManager.h"
 #include "storage/uSetTextFile.h"
 #include "storage/uUserMessage.h"
@@ -41,21 +42,6 @@ QString baseNameOf(const QFileInfo &aFile)
     return aFile.completeBaseName();
 }
 
-IListOfElementsPtr readTextSet(const QString &aPath, int aFailureCode)
-{
-    TSetFileProblem problem = TSetFileProblem::None;
-    bool seedsDamaged = false;
-    IListOfElementsPtr set = ReadSetTextFiles(aPath, &problem, &seedsDamaged);
-    if (problem == TSetFileProblem::Damaged)
-        LogBadFile(aFailureCode, aPath, aPath);
-    if (seedsDamaged) {
-        const QFileInfo info(aPath);
-        const QString seedPath = info.path() + u'/' + info.completeBaseName() + QLatin1String(kSetSeedExtension);
-        LogBadFile(aFailureCode, seedPath, seedPath);
-    }
-    return set;
-}
-
 bool equalContents(const IListOfElementsPtr &aFirst, const IListOfElementsPtr &aSecond)
 {
     const IPtr<TListOfElementSets> comparer = New<TListOfElementSets>();
@@ -76,7 +62,7 @@ IListOfElementsPtr reconcileWithTwin(const IListOfElementsPtr &aXmlSet, QList<QF
     }
     const QString twinPath = found->filePath();
     aTextFiles.erase(found);
-    const IListOfElementsPtr textSet = readTextSet(twinPath, aFailureCode);
+    const IListOfElementsPtr textSet = ReadLibrarySetText(twinPath, aFailureCode);
     if (!textSet || equalContents(aXmlSet, textSet))
         return aXmlSet;
     textSet->SetFileNameXML(aXmlSet->GetFileNameXML());
@@ -195,6 +181,22 @@ bool deleteIfThere(const QString &aPath)
 
 } // namespace
 
+IListOfElementsPtr ReadLibrarySetText(const QString &aPath, int aFailureCode)
+{
+    TSetFileReport report;
+    IListOfElementsPtr set = ReadSetTextFiles(aPath, &report);
+    if (report.Problem == TSetFileProblem::Damaged)
+        ReportSkippedFile(aFailureCode, aPath, report.Fault.Reason, report.Fault.Line);
+    for (const TReadFault &line : std::as_const(report.SkippedLines))
+        ReportSkippedLine(aPath, line.Line, line.Reason);
+    if (report.SeedsDamaged) {
+        const QFileInfo info(aPath);
+        const QString seedPath = info.path() + u'/' + info.completeBaseName() + QLatin1String(kSetSeedExtension);
+        ReportSkippedFile(aFailureCode, seedPath, ResString(TResString::LoadSeedsDamaged));
+    }
+    return set;
+}
+
 QList<IListOfElementsPtr> ReadSetsOfFolder(const QString &aFolder, int aFailureCode, const TSetXmlReader &aXmlReader)
 {
     const QDir dir(aFolder);
@@ -218,7 +220,7 @@ QList<IListOfElementsPtr> ReadSetsOfFolder(const QString &aFolder, int aFailureC
         return a.lastModified() < b.lastModified();
     });
     for (const QFileInfo &file : std::as_const(textFiles))
-        if (const IListOfElementsPtr set = readTextSet(file.filePath(), aFailureCode))
+        if (const IListOfElementsPtr set = ReadLibrarySetText(file.filePath(), aFailureCode))
             sets.append(set);
     return sets;
 }

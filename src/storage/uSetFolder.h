@@ -19,10 +19,17 @@ namespace kestrix {
 // the file cannot be read (the reader logs why).
 using TSetXmlReader = std::function<IListOfElementsPtr(const QString &aPath)>;
 
+// Reads one set text file of the library with its veneer and seed files. A file that gives no set is
+// logged with aFailureCode (a copy kept in the bad-file folder) and, like each element line that gives
+// no element and a seed file that did not read whole, named in the library's load report. Null when
+// the file is missing or damaged.
+IListOfElementsPtr ReadLibrarySetText(const QString &aPath, int aFailureCode);
+
 // Reads every set of aFolder: first the ".xet" files by name, each reconciled with its text twin (the
 // ".###" file its set names); then the other ".###" files, oldest first. A set file that cannot be read
 // is left out and logged with aFailureCode, with a copy kept in the bad-file folder; so is a damaged
-// seed file, whose set is kept with fresh seeds.
+// seed file, whose set is kept with fresh seeds. Both, and each element line left out, are named in
+// the library's load report.
 QList<IListOfElementsPtr> ReadSetsOfFolder(const QString &aFolder, int aFailureCode,
                                            const TSetXmlReader &aXmlReader = ReadSetXmlFile);
 

@@ -1,6 +1,7 @@
 #include "storage/uSetTextFile.h"
 
 #include "base/uRandom.h"
+#include "base/uResourceStrings.h"
 #include "model/uCutItem.h"
 #include "model/uGlobalLists.h"
 #include "model/uListOfItems.h"
@@ -8,6 +9,8 @@
 #include "storage/uLibraryTextFile.h"
 
 #include <QFileInfo>
+
+#include <cstdint>
 
 namespace kestrix {
 
@@ -90,17 +93,26 @@ IElementVeneerPtr veneerFromPairs(const TSetTextLine &aLine)
     return edges;
 }
 
-bool readElementLine(const QByteArray &aLine, TSetTextLine &aElement)
+bool readElementLine(TLineFields &aFields, TSetTextLine &aElement)
 {
-    TLineFields fields(aLine);
     bool noGrain = false;
-    if (!fields.NextCm(aElement.Width) || !fields.NextCm(aElement.Height) || !fields.NextInt(aElement.Count)
-        || !fields.NextBool(noGrain) || !fields.NextInt(aElement.TopBottomPairs)
-        || !fields.NextInt(aElement.LeftRightPairs))
+    if (!aFields.NextCm(aElement.Width) || !aFields.NextCm(aElement.Height) || !aFields.NextInt(aElement.Count)
+        || !aFields.NextBool(noGrain) || !aFields.NextInt(aElement.TopBottomPairs)
+        || !aFields.NextInt(aElement.LeftRightPairs))
         return false;
     aElement.Structure = !noGrain;
-    aElement.Name = LeftTrimmed(NameFromBytes(fields.Rest()));
+    aElement.Name = LeftTrimmed(NameFromBytes(aFields.Rest()));
     return true;
+}
+
+// Why a line gives no element; empty when it gives one.
+QString whyNoElement(const TSetTextLine &aLine)
+{
+    if (aLine.Width <= 0 || aLine.Height <= 0)
+        return ResString(TResString::LoadSizeNotAboveZero);
+    if (aLine.Count <= 0)
+        return ResString(TResString::LoadCountNotAboveZero);
+    return {};
 }
 
 bool readSeedInt(const QList<QByteArray> &aLines, qsizetype aIndex, int &aValue)
@@ -164,30 +176,105 @@ IListOfElementsPtr buildSet(const TSetText &aText, const std::optional<QList<QBy
     return IListOfElementsPtr(set.get());
 }
 
-void setProblem(TSetFileProblem *aProblem, TSetFileProblem aValue)
+template <class T> void setOut(T *aOut, const T &aValue)
 {
-    if (aProblem)
-        *aProblem = aValue;
+    if (aOut)
+        *aOut = aValue;
+}
+
+// The veneer file's lines into aLines (left empty when there is no veneer file); false when the file
+// is there but cannot be read.
+bool readVeneerLines(const QString &aPath, std::optional<QList<QByteArray>> &aLines)
+{
+    if (!QFileInfo::exists(aPath))
+        return true;
+    const std::optional<QByteArray> veneers = ReadLibraryFile(aPath);
+    if (!veneers)
+        return false;
+    aLines = SplitLines(*veneers);
+    return true;
+}
+
+// Reads the seeds into aSet's store; false when the seed file is there but did not read whole.
+bool readSeeds(const QString &aPath, IListOfElements &aSet)
+{
+    const IAllSeedsPtr seeds = aSet.Seeds();
+    if (!QFileInfo::exists(aPath)) {
+        SetFreshSolutionSeeds(*seeds);
+        return true;
+    }
+    const std::optional<QByteArray> content = ReadLibraryFile(aPath);
+    const bool read = ParseSeedFile(content.value_or(QByteArray()), *seeds);
+    return content && read;
+}
+
+IListOfElementsPtr readSetTextFiles(const QString &aPath, TSetFileReport &aReport)
+{
+    const QFileInfo info(aPath);
+    if (!info.isFile()) {
+        aReport.Problem = TSetFileProblem::Missing;
+        return nullptr;
+    }
+    const QString basePath = basePathOf(aPath);
+    QString unreadable;
+    const std::optional<QByteArray> content = ReadLibraryFile(aPath, &unreadable);
+    const std::optional<TSetText> text = content ? ParseSetText(*content, &aReport.Fault) : std::nullopt;
+    if (!text) {
+        if (!content)
+            aReport.Fault = {0, unreadable};
+        aReport.Problem = TSetFileProblem::Damaged;
+        return nullptr;
+    }
+    std::optional<QList<QByteArray>> veneerLines;
+    if (!readVeneerLines(basePath + QLatin1String(kSetVeneerExtension), veneerLines)) {
+        aReport.Fault = {0, ResString(TResString::LoadVeneersUnreadable)};
+        aReport.Problem = TSetFileProblem::Damaged;
+        return nullptr;
+    }
+    for (const TSetTextLine &line : text->Lines)
+        if (const QString why = whyNoElement(line); !why.isEmpty())
+            aReport.SkippedLines.append({line.FileLine, why});
+
+    IListOfElementsPtr set = buildSet(*text, veneerLines);
+    set->SetFileNameHASH(info.completeBaseName());
+    aReport.SeedsDamaged = !readSeeds(basePath + QLatin1String(kSetSeedExtension), *set);
+    set->SetModified(false);
+    set->SetFileLastModificationTime(DateTimeValue(info.lastModified()));
+    set->SetFileCreationTime(DateTimeValue(creationTimeOf(info)));
+    return set;
 }
 
 } // namespace
 
 // ---- Set text file ----------------------------------------------------------------------------------
 
-std::optional<TSetText> ParseSetText(const QByteArray &aContent)
+std::optional<TSetText> ParseSetText(const QByteArray &aContent, TReadFault *aFault)
 {
     const QList<QByteArray> lines = SplitLines(aContent);
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
+        setOut(aFault, MissingLineFault(1));
         return std::nullopt;
+    }
     TSetText text;
     text.Name = RightTrimmed(NameFromBytes(lines[0]));
     text.Used = lines[0].endsWith(' ');
+    std::int64_t pieces = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i]))
             continue;
         TSetTextLine element;
-        if (!readElementLine(lines[i], element))
+        element.FileLine = int(i) + 1;
+        TLineFields fields(lines[i]);
+        if (!readElementLine(fields, element)) {
+            setOut(aFault, FieldFault(element.FileLine, fields.Taken()));
             return std::nullopt;
+        }
+        if (element.GivesElement())
+            pieces += element.Count;
+        if (pieces > kMaxPiecesInSet) {
+            setOut(aFault, TReadFault{element.FileLine, ResString(TResString::LoadTooManyPieces)});
+            return std::nullopt;
+        }
         text.Lines.append(element);
     }
     return text;
@@ -273,50 +360,11 @@ double DateTimeValue(const QDateTime &aTime)
 
 // ---- Reading and writing the files of one set -------------------------------------------------------
 
-IListOfElementsPtr ReadSetTextFiles(const QString &aPath, TSetFileProblem *aProblem, bool *aSeedsDamaged)
+IListOfElementsPtr ReadSetTextFiles(const QString &aPath, TSetFileReport *aReport)
 {
-    setProblem(aProblem, TSetFileProblem::None);
-    if (aSeedsDamaged)
-        *aSeedsDamaged = false;
-    const QFileInfo info(aPath);
-    if (!info.isFile()) {
-        setProblem(aProblem, TSetFileProblem::Missing);
-        return nullptr;
-    }
-    const QString basePath = basePathOf(aPath);
-    const std::optional<QByteArray> content = ReadLibraryFile(aPath);
-    const std::optional<TSetText> text = content ? ParseSetText(*content) : std::nullopt;
-    const QString veneerPath = basePath + QLatin1String(kSetVeneerExtension);
-    std::optional<QList<QByteArray>> veneerLines;
-    bool veneersUnreadable = false;
-    if (QFileInfo::exists(veneerPath)) {
-        if (const std::optional<QByteArray> veneers = ReadLibraryFile(veneerPath))
-            veneerLines = SplitLines(*veneers);
-        else
-            veneersUnreadable = true;
-    }
-    if (!text || veneersUnreadable) {
-        setProblem(aProblem, TSetFileProblem::Damaged);
-        return nullptr;
-    }
-
-    IListOfElementsPtr set = buildSet(*text, veneerLines);
-    set->SetFileNameHASH(info.completeBaseName());
-
-    const QString seedPath = basePath + QLatin1String(kSetSeedExtension);
-    const IAllSeedsPtr seeds = set->Seeds();
-    if (!QFileInfo::exists(seedPath)) {
-        SetFreshSolutionSeeds(*seeds);
-    } else {
-        const std::optional<QByteArray> seedContent = ReadLibraryFile(seedPath);
-        const bool seedsRead = ParseSeedFile(seedContent.value_or(QByteArray()), *seeds);
-        if (aSeedsDamaged)
-            *aSeedsDamaged = !seedContent || !seedsRead;
-    }
-
-    set->SetModified(false);
-    set->SetFileLastModificationTime(DateTimeValue(info.lastModified()));
-    set->SetFileCreationTime(DateTimeValue(creationTimeOf(info)));
+    TSetFileReport report;
+    const IListOfElementsPtr set = readSetTextFiles(aPath, report);
+    setOut(aReport, report);
     return set;
 }
 

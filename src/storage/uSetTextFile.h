@@ -5,12 +5,14 @@
 // base name.
 
 #include "model/Kestrix_TLB.h"
+#include "storage/uLibraryTextFile.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kestrix {
@@ -31,6 +33,8 @@ struct TSetTextLine
     int TopBottomPairs = 0;
     int LeftRightPairs = 0;
     QString Name;
+    // Where the line is in the file, from 1.
+    int FileLine = 0;
 
     bool GivesElement() const { return Width > 0 && Height > 0 && Count > 0; }
 };
@@ -42,9 +46,13 @@ struct TSetText
     QList<TSetTextLine> Lines;
 };
 
-// Empty when the file has no first line or an element line lacks a field or holds a field that is
-// not a value of its kind. Blank lines are not element lines.
-std::optional<TSetText> ParseSetText(const QByteArray &aContent);
+// The optimiser counts the pieces of an order in 32 bits.
+inline constexpr std::int64_t kMaxPiecesInSet = 2147483647;
+
+// Empty when the file has no first line, an element line lacks a field or holds a field that is not a
+// value of its kind, or the elements hold more than kMaxPiecesInSet pieces in all (aFault, when given,
+// then says where and why). Blank lines are not element lines.
+std::optional<TSetText> ParseSetText(const QByteArray &aContent, TReadFault *aFault = nullptr);
 QList<QByteArray> SetTextLines(const IListOfElements &aSet);
 QList<QByteArray> SetVeneerLines(const IListOfElements &aSet);
 
@@ -61,11 +69,23 @@ double DateTimeValue(const QDateTime &aTime);
 // Why a set file gave no set.
 enum class TSetFileProblem { None, Missing, Damaged };
 
+// What reading the files of one set found.
+struct TSetFileReport
+{
+    TSetFileProblem Problem = TSetFileProblem::None;
+    // Why a damaged set file gave no set.
+    TReadFault Fault;
+    // The seed file did not read whole: the set has fresh seeds for what it lost.
+    bool SeedsDamaged = false;
+    // The element lines that give no element (a size or count not above zero), with why.
+    QList<TReadFault> SkippedLines;
+};
+
 // Reads the set text file aPath with the veneer file and the seed file of the same base name. Null
-// when the text file is missing, cannot be read or is damaged (aProblem tells which). A damaged seed
-// file does not stop the set: its seeds are made fresh and aSeedsDamaged is set.
-IListOfElementsPtr ReadSetTextFiles(const QString &aPath, TSetFileProblem *aProblem = nullptr,
-                                    bool *aSeedsDamaged = nullptr);
+// when the text file is missing, cannot be read or is damaged, or its veneer file cannot be read
+// (aReport, when given, tells which and why). A damaged seed file does not stop the set: its seeds
+// are made fresh.
+IListOfElementsPtr ReadSetTextFiles(const QString &aPath, TSetFileReport *aReport = nullptr);
 
 // Writes aBasePath + ".###" and aBasePath + ".okl". On failure aFailedPath names the file that failed
 // and aError holds the system's text; a file that was not written keeps its old content.

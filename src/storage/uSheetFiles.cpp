@@ -1,7 +1,7 @@
 #include "storage/uSheetFiles.h"
 
+#include "base/uResourceStrings.h"
 #include "model/uCutItem.h"
-#include "storage/uLibraryTextFile.h"
 
 #include <cmath>
 
@@ -13,6 +13,11 @@ constexpr int kStripKindHorizontal = 1;
 constexpr int kStripKindVertical = 2;
 constexpr int kNoPreCutCm = -10000;  // "-1.0" in the sheet file
 constexpr int kNoPreCutMicro = -1;   // the off-cut pre-cuts are whole micrometres
+// The widest kerf the sheet dialog takes: 1 m.
+constexpr int kMaxKerf = 1000000;
+constexpr int kNoMaximum = 0;
+constexpr int kMatrixValuesLine = 2;
+constexpr int kExactKerfLine = 2;
 
 int stripKindNumber(TCutStripeKind aKind)
 {
@@ -91,6 +96,61 @@ bool readSettingsLine(int aIndex, TLineFields &f, TSheetSettingsRecord &r)
     }
 }
 
+// Whether the lines from aFirst on are blank: a line the reader does not know holds nothing.
+bool blankFrom(const QList<QByteArray> &aLines, qsizetype aFirst)
+{
+    for (qsizetype i = aFirst; i < aLines.size(); ++i)
+        if (!IsBlankLine(aLines[i]))
+            return false;
+    return true;
+}
+
+QString millimetres(int aLength)
+{
+    return QString::number(aLength / 1000.0, 'g', 10);
+}
+
+// A length that the saw or the board must have: 0 or more and, when aMax is above 0, at most aMax. A
+// kerf below zero would let parts overlap; a limit or a size below zero means nothing.
+std::optional<TReadFault> lengthFault(int aLine, int aField, int aValue, int aMax)
+{
+    if (aValue < 0)
+        return TReadFault{aLine, ResString(TResString::LoadLengthBelowZero).arg(aField).arg(millimetres(aValue))};
+    if (aMax > 0 && aValue > aMax)
+        return TReadFault{
+            aLine, ResString(TResString::LoadLengthTooLarge).arg(aField).arg(millimetres(aValue), millimetres(aMax))};
+    return std::nullopt;
+}
+
+// The pre-cuts are left alone: any value below zero means "none". So is the stock: it is a count the
+// program only ever lowers to 0, and a count below that simply gives no boards.
+std::optional<TReadFault> matrixValuesFault(const TSheetMatrixRecord &r)
+{
+    const struct
+    {
+        int Field;
+        int Value;
+        int Max;
+    } lengths[] = {
+        {1, r.Width, kNoMaximum},
+        {2, r.Height, kNoMaximum},
+        {3, r.Kerf, kMaxKerf},
+        {8, r.MaxDistanceOfCut, kNoMaximum},
+        {9, r.MaxWidthCutDistance, kNoMaximum},
+        {10, r.MinWidthCutDistance, kNoMaximum},
+    };
+    for (const auto &length : lengths)
+        if (std::optional<TReadFault> fault = lengthFault(kMatrixValuesLine, length.Field, length.Value, length.Max))
+            return fault;
+    return std::nullopt;
+}
+
+template <class T> void setOut(T *aOut, const T &aValue)
+{
+    if (aOut)
+        *aOut = aValue;
+}
+
 void zeroToNone(int &aValue, int aNone)
 {
     if (aValue == 0)
@@ -101,16 +161,26 @@ void zeroToNone(int &aValue, int aNone)
 
 // ---- Matryca.roz ------------------------------------------------------------------------------------
 
-std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent)
+std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent, bool *aWhole, TReadFault *aFault)
 {
+    setOut(aWhole, false);
     const QList<QByteArray> lines = SplitLines(aContent);
-    if (lines.size() < 2)
+    if (lines.size() < 2) {
+        setOut(aFault, MissingLineFault(int(lines.size()) + 1));
         return std::nullopt;
+    }
     TSheetMatrixRecord record;
     record.Name = NameFromBytes(lines[0]).trimmed();
     TLineFields fields(lines[1]);
-    if (!readMatrixValues(fields, record))
+    if (!readMatrixValues(fields, record)) {
+        setOut(aFault, FieldFault(kMatrixValuesLine, fields.Taken()));
         return std::nullopt;
+    }
+    if (const std::optional<TReadFault> fault = matrixValuesFault(record)) {
+        setOut(aFault, *fault);
+        return std::nullopt;
+    }
+    setOut(aWhole, aContent.endsWith('\n') && IsBlankLine(fields.Rest()) && blankFrom(lines, 2));
     return record;
 }
 
@@ -141,19 +211,32 @@ QList<QByteArray> MatrixFileLines(const TSheetMatrixRecord &r)
 
 // ---- Matryca.set ------------------------------------------------------------------------------------
 
-std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord)
+std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord, bool *aWhole,
+                                     TReadFault *aFault)
 {
+    setOut(aWhole, false);
     QList<QByteArray> lines = SplitLines(aContent);
     while (!lines.isEmpty() && IsBlankLine(lines.last()))
         lines.removeLast();
     const int count = int(std::min<qsizetype>(lines.size(), kSettingsFileLineCount));
     TSheetSettingsRecord record = aRecord;
+    bool whole = count > 0 && aContent.endsWith('\n') && blankFrom(lines, count);
     for (int i = 0; i < count; ++i) {
         TLineFields fields(lines[i]);
-        if (!readSettingsLine(i, fields, record))
+        if (!readSettingsLine(i, fields, record)) {
+            setOut(aFault, FieldFault(i + 1, fields.Taken()));
             return std::nullopt;
+        }
+        if (i + 1 == kExactKerfLine) {
+            if (const std::optional<TReadFault> fault = lengthFault(i + 1, 1, record.ExactKerf, kMaxKerf)) {
+                setOut(aFault, *fault);
+                return std::nullopt;
+            }
+        }
+        whole = whole && IsBlankLine(fields.Rest());
     }
     aRecord = record;
+    setOut(aWhole, whole);
     return count;
 }
 
@@ -203,20 +286,29 @@ void ApplySettingsFileCompatibility(int aLinesRead, TPreCutValues &aSheetPreCut,
 
 // ---- Material.roz -----------------------------------------------------------------------------------
 
-std::optional<QList<ICutWastePtr>> ParseWastesFile(const QByteArray &aContent)
+std::optional<QList<ICutWastePtr>> ParseWastesFile(const QByteArray &aContent, TReadFault *aFault,
+                                                   QList<TReadFault> *aSkipped)
 {
     QList<ICutWastePtr> wastes;
-    for (const QByteArray &line : SplitLines(aContent)) {
+    const QList<QByteArray> lines = SplitLines(aContent);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        const int lineNumber = int(i) + 1;
         if (IsBlankLine(line))
             continue;
         TLineFields fields(line);
         int width = 0;
         int height = 0;
         int count = 0;
-        if (!fields.NextCm(width) || !fields.NextCm(height) || !fields.NextInt(count))
+        if (!fields.NextCm(width) || !fields.NextCm(height) || !fields.NextInt(count)) {
+            setOut(aFault, FieldFault(lineNumber, fields.Taken()));
             return std::nullopt;
-        if (width <= 0 || height <= 0)
+        }
+        if (width <= 0 || height <= 0) {
+            if (aSkipped)
+                aSkipped->append({lineNumber, ResString(TResString::LoadSizeNotAboveZero)});
             continue;
+        }
         // Off-cuts in a sheet's stock are there to be used in production.
         const QString name = LeftTrimmed(NameFromBytes(fields.Rest()));
         wastes.append(ICutWastePtr(New<TCutWaste>(name, width, height, count, true)));

@@ -4,6 +4,7 @@
 // from, and formatted to, the lines of the file; reading and writing the files is the library store's.
 
 #include "model/Kestrix_TLB.h"
+#include "storage/uLibraryTextFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,14 +59,21 @@ struct TSheetSettingsRecord
 
 inline constexpr int kSettingsFileLineCount = 8;
 
-// Empty when a line is missing or a field is missing or not a value of its kind. The name is trimmed.
-std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent);
+// Empty when a line is missing or a field is missing or not a value of its kind, or when a length of the
+// saw or the board is outside its sense: a size or limit below 0, a kerf below 0 or above 1 m (aFault,
+// when given, then says where and why). The name is trimmed. aWhole (when given) tells whether the file read to
+// its end: its last line ends in a line end and it holds nothing the reader left unread. Only such a
+// file is a copy worth keeping.
+std::optional<TSheetMatrixRecord> ParseMatrixFile(const QByteArray &aContent, bool *aWhole = nullptr,
+                                                  TReadFault *aFault = nullptr);
 QList<QByteArray> MatrixFileLines(const TSheetMatrixRecord &aRecord);
 
 // Reads the lines the file has over aRecord (which holds the defaults) and returns how many it read
-// (0 .. 8; an empty file has none); empty when a line that is there is damaged. Blank lines at the end
-// of the file do not count as lines.
-std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord);
+// (0 .. 8; an empty file has none); empty when a line that is there is damaged or the exact kerf is
+// below 0 or above 1 m. Blank lines at the end of the file do not count as lines. aWhole and aFault as
+// above; an empty file is not whole.
+std::optional<int> ParseSettingsFile(const QByteArray &aContent, TSheetSettingsRecord &aRecord, bool *aWhole = nullptr,
+                                     TReadFault *aFault = nullptr);
 QList<QByteArray> SettingsFileLines(const TSheetSettingsRecord &aRecord);
 
 // The older files knew no "no pre-cut" value and wrote 0 for it: a file that ends before line 7 has
@@ -73,8 +81,10 @@ QList<QByteArray> SettingsFileLines(const TSheetSettingsRecord &aRecord);
 void ApplySettingsFileCompatibility(int aLinesRead, TPreCutValues &aSheetPreCut, TPreCutValues &aWastePreCut);
 
 // The off-cuts of "Material.roz", one line each: width, height, count, name. Lines with a width or a
-// height not above zero, and blank lines, are left out. Empty when a line is damaged.
-std::optional<QList<ICutWastePtr>> ParseWastesFile(const QByteArray &aContent);
+// height not above zero are left out (each named in aSkipped, when given), and blank lines. Empty when
+// a line is damaged (aFault, when given, then says where and why).
+std::optional<QList<ICutWastePtr>> ParseWastesFile(const QByteArray &aContent, TReadFault *aFault = nullptr,
+                                                   QList<TReadFault> *aSkipped = nullptr);
 QList<QByteArray> WastesFileLines(const IListOfWastes &aWastes);
 
 // The records of a sheet as it stands; the tool may be null (its values then stay zero).

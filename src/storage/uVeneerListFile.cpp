@@ -9,6 +9,7 @@
 #include "settings/uGlobalSettings.h"
 #include "settings/uIniFile.h"
 #include "storage/uErrorLogFile.h"
+#include "storage/uLoadReport.h"
 #include "storage/uUserMessage.h"
 
 #include <QDir>
@@ -210,12 +211,16 @@ bool ReadVeneerListFile(const QString &aPath, IListOfVeneer &aList)
     QString error;
     if (!ini.Load(aPath, &error)) {
         WriteErrorLog(kReadVeneerFileError, aPath + QStringLiteral(": ") + error);
+        LibraryLoadReport().Add({aPath, 0, ResString(TResString::LoadFileUnreadable), QString()});
         return false;
     }
     QStringList problems;
     const std::vector<IVeneerPtr> veneers = veneersFromFile(ini, aList, problems);
-    if (!problems.isEmpty())
-        LogBadFile(kReadVeneerFileError, aPath + QStringLiteral(": ") + problems.join(QStringLiteral(", ")), aPath);
+    if (!problems.isEmpty()) {
+        const QString list = problems.join(QStringLiteral(", "));
+        const QString copy = LogBadFile(kReadVeneerFileError, aPath + QStringLiteral(": ") + list, aPath);
+        LibraryLoadReport().Add({aPath, 0, ResString(TResString::LoadVeneerListDamaged).arg(list), copy});
+    }
     // Text without a single kind is a damaged file, not an empty list (an empty list is an empty file):
     // reading it as empty would let the next save overwrite the copy with nothing.
     if (veneers.empty() && !ini.ToText().trimmed().isEmpty())

@@ -1,14 +1,17 @@
 #include "storage/uXmlSetDocument.h"
 
+#include "base/uResourceStrings.h"
 #include "model/uListOfItems.h"
 #include "solution/uCutSolution.h"
-#include "storage/uErrorLogFile.h"
 #include "storage/uLibraryTextFile.h"
+#include "storage/uLoadReport.h"
 #include "storage/uSetTextFile.h"
 #include "storage/uXmlItems.h"
 
 #include <QDomDocument>
 #include <QFileInfo>
+
+#include <cstdint>
 
 namespace kestrix {
 
@@ -150,6 +153,15 @@ QDateTime creationTimeOf(const QFileInfo &aInfo)
     return birth.isValid() ? birth : aInfo.lastModified();
 }
 
+std::int64_t piecesOf(const IListOfElements &aSet)
+{
+    std::int64_t pieces = 0;
+    for (int i = 0; i < aSet.Count(); ++i)
+        if (const ICutElementPtr element = aSet.GetElement(i); element && element->GetCount() > 0)
+            pieces += element->GetCount();
+    return pieces;
+}
+
 } // namespace
 
 QByteArray WriteSetXml(const IListOfItems &aList, bool aWithSeeds, bool aHashSaveSuccess)
@@ -199,10 +211,19 @@ std::optional<TSetXmlContent> ParseSetXml(const QByteArray &aDocument)
 
 IListOfElementsPtr ReadSetXmlFile(const QString &aPath)
 {
-    const std::optional<QByteArray> bytes = ReadLibraryFile(aPath);
-    const std::optional<TSetXmlContent> content = bytes ? ParseSetXml(*bytes) : std::nullopt;
+    QString unreadable;
+    const std::optional<QByteArray> bytes = ReadLibraryFile(aPath, &unreadable);
+    if (!bytes) {
+        ReportSkippedFile(kErrorSetXmlRead, aPath, unreadable);
+        return nullptr;
+    }
+    const std::optional<TSetXmlContent> content = ParseSetXml(*bytes);
     if (!content || !content->Set) {
-        LogBadFile(kErrorSetXmlRead, aPath, aPath);
+        ReportSkippedFile(kErrorSetXmlRead, aPath, ResString(TResString::LoadNotASetFile));
+        return nullptr;
+    }
+    if (piecesOf(*content->Set) > kMaxPiecesInSet) {
+        ReportSkippedFile(kErrorSetXmlRead, aPath, ResString(TResString::LoadTooManyPieces));
         return nullptr;
     }
     const QFileInfo info(aPath);

@@ -29,8 +29,9 @@ struct TSetXmlContent
 std::optional<TSetXmlContent> ParseSetXml(const QByteArray &aDocument);
 
 // Reads one ".xet" file into a set whose fFileNameXML is the file's name without extension. Null when
-// the file cannot be read, is not a set document or a level of it fails: logged with code 30 and a copy
-// of the file kept in the bad-file folder.
+// the file cannot be read, is not a set document, a level of it fails or its elements hold more than
+// kMaxPiecesInSet pieces in all: logged with code 30, a copy of the file kept in the bad-file folder, and
+// named in the library's load report.
 IListOfElementsPtr ReadSetXmlFile(const QString &aPath);
 
 } // namespace kestrix

@@ -3,7 +3,10 @@
 #include "support/CliRunner.h"
 #include "support/TestSupport.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +52,30 @@ const char *const kExpectedJson = R"({"sheets":[
              {"name":"Kitchen","elements":2,"pieces":12,"used":true}]},
   {"name":"Pine 12","width_mm":2500,"height_mm":1250,"grain":false,"stock":0,"offcuts":0,"folder":"Pine 12.mat/",
    "orders":[]}]})";
+
+// Every entry under aFolder, one line each: its path, and the target of a link or the size, time and
+// bytes (as a hash) of a file.
+std::string snapshot(const QString &aFolder)
+{
+    QStringList entries;
+    QDirIterator it(aFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString entry = QDir(aFolder).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            entry += QStringLiteral(" -> ") + info.symLinkTarget();
+        else if (info.isFile())
+            entry += QStringLiteral(" %1 %2 %3")
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch())
+                         .arg(QString::fromLatin1(
+                             QCryptographicHash::hash(ReadFile(info.filePath()), QCryptographicHash::Md5).toHex()));
+        entries << entry;
+    }
+    entries.sort();
+    return entries.join(u'\n').toStdString();
+}
 
 struct CliListFixture : kestrix::test::TCliFixture
 {
@@ -246,4 +273,80 @@ TEST_F(CliListFixture, HelpSaysWhatTheOffcutCountIs)
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_TRUE(result.Out.contains("kestrix-cli list      [--library DIR] [--json]")) << result.Out.toStdString();
     EXPECT_TRUE(result.Out.contains("the sum of the off-cut counts")) << result.Out.toStdString();
+}
+
+// Only a command meant to change the library may write into it: reading one must leave every file as it
+// was, and must never write through a link that the library holds to a file outside it.
+TEST_F(CliListFixture, CommandsThatOnlyReadLeaveTheLibraryAsItWas)
+{
+    writeSampleLibrary();
+    WriteFile(library + QStringLiteral("/@_SetExporters/names.ini"),
+              "[General]\r\nName=Names\r\n[Names]\r\nforeach_element=%Ele_Name%\r\n");
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    WriteFile(victim, "precious\n");
+    ASSERT_TRUE(QFile::link(victim, library + QStringLiteral("/Oak 18.MAT/Matryca.~roz")));
+    const std::string before = snapshot(library);
+
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    const QString lib = QStringLiteral("--library");
+    const QStringList commands[] = {
+        {QStringLiteral("list"), lib, library},
+        {QStringLiteral("list"), QStringLiteral("--json"), lib, library},
+        {QStringLiteral("optimise"), lib, library, QStringLiteral("--sheet"), QStringLiteral("Oak 18"),
+         QStringLiteral("--order"), QStringLiteral("Kitchen"), QStringLiteral("--passes"), QStringLiteral("5"),
+         QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--sol"), sol},
+        {QStringLiteral("export"), lib, library, QStringLiteral("--exporter"), QStringLiteral("Names"),
+         QStringLiteral("--sheet"), QStringLiteral("Oak 18"), QStringLiteral("--order"), QStringLiteral("Kitchen"),
+         QStringLiteral("--out"), dir.filePath(QStringLiteral("names.txt"))},
+        {QStringLiteral("show"), sol, lib, library},
+        {QStringLiteral("render"), sol, lib, library, QStringLiteral("--png"), dir.filePath(QStringLiteral("png"))},
+    };
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        const TRun result = run(QStringList{QStringLiteral("--ini"), ini} + command);
+        ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
+        EXPECT_EQ(snapshot(library), before);
+        EXPECT_EQ(ReadFile(victim).toStdString(), "precious\n");
+    }
+}
+
+// Whatever the library holds that cannot be used is said on standard error, one line per file or line
+// left out, naming where and why; the rest of the library is listed as always.
+TEST_F(CliListFixture, EveryFileOrLineLeftOutIsNamedOnStandardError)
+{
+    writeSampleLibrary();
+    WriteFile(library + QStringLiteral("/Broken.MAT/Matryca.roz"), "Broken\r\n100.0  50.0  0.4\r\n");
+    WriteFile(library + QStringLiteral("/Oak 18.MAT/Odd.###"),
+              "Odd\r\n10.0  20.0  0  0  0  0  None\r\n0.0  20.0  1  0  0  0  Flat\r\n10.0  20.0  1  0  0  0  Fine\r\n");
+    WriteFile(library + QStringLiteral("/Oak 18.MAT/Bad.###"), "Bad\r\n10.0  20.0  many  0  0  0  A\r\n");
+    WriteFile(library + QStringLiteral("/Pine 12.mat/Material.roz"), "50.0  40.0  2  Scrap\r\nfifty  40.0  1  Odd\r\n");
+    const TRun result = listJson({QStringLiteral("--library"), library});
+    ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
+
+    const QString oak = QDir::toNativeSeparators(library + QStringLiteral("/Oak 18.MAT/"));
+    const QString pine = QDir::toNativeSeparators(library + QStringLiteral("/Pine 12.mat/"));
+    const QString broken = QDir::toNativeSeparators(library + QStringLiteral("/Broken.MAT/"));
+    const QStringList expected = {
+        QStringLiteral("kestrix-cli: warning: %1Matryca.roz:2: field 4 is missing or is not a number").arg(broken),
+        QStringLiteral("kestrix-cli: warning: %1Bad.###:2: field 3 is missing or is not a number").arg(oak),
+        QStringLiteral("kestrix-cli: warning: %1Odd.###:2: the count is not above zero").arg(oak),
+        QStringLiteral("kestrix-cli: warning: %1Odd.###:3: the width or the height is not above zero").arg(oak),
+        QStringLiteral("kestrix-cli: warning: %1Material.roz:2: field 1 is missing or is not a number").arg(pine),
+    };
+    QStringList lines = QString::fromUtf8(result.Err).split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &aLine) { return !aLine.contains(QStringLiteral("warning:")); });
+    lines.sort();
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(lines.join(u'\n').toStdString(), sorted.join(u'\n').toStdString());
+
+    // The sheet that was left out is named before the command says it has none of that name.
+    const TRun optimise =
+        run({QStringLiteral("--ini"), ini, QStringLiteral("optimise"), QStringLiteral("--library"), library,
+             QStringLiteral("--sheet"), QStringLiteral("Broken"), QStringLiteral("--order"), QStringLiteral("Any")});
+    EXPECT_EQ(optimise.ExitCode, 1);
+    const qsizetype warning = optimise.Err.indexOf("Broken.MAT");
+    const qsizetype refusal = optimise.Err.indexOf("no sheet named \"Broken\"");
+    EXPECT_GE(warning, 0) << optimise.Context().toStdString();
+    EXPECT_GT(refusal, warning) << optimise.Context().toStdString();
 }

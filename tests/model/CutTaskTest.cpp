@@ -1,6 +1,7 @@
 // Building the cut task from an order and a sheet, and the engine's test of a task.
 
 #include "base/uResourceStrings.h"
+#include "model/uVeneer.h"
 #include "support/EngineTestSupport.h"
 
 #include <functional>
@@ -51,6 +52,22 @@ TEST_F(CutTask, TotalsAreSummedOverCounts)
     EXPECT_EQ(task->GetElementsAreaNetto(), 2.5e12);
     EXPECT_EQ(task->GetTotalElementsCount(), 5);
     EXPECT_EQ(task->GetVeneerCount(), 0);
+}
+
+// An order may hold more pieces, and more veneered edges, than 32 bits count: the totals must not wrap.
+TEST_F(CutTask, TotalsBeyondThirtyTwoBitsAreKeptWhole)
+{
+    IElementVeneerPtr edges = New<TElementVeneer>();
+    edges->SetTopVeneerGUID(kDefaultVeneerID);
+    edges->SetBottomVeneerGUID(kDefaultVeneerID);
+    edges->SetLeftVeneerGUID(kDefaultVeneerID);
+    edges->SetRightVeneerGUID(kDefaultVeneerID);
+    const IListOfElementsPtr order = New<TListOfElements>();
+    for (const char *name : {"A", "B", "C"})
+        order->Add(New<TCutElement>(QString::fromLatin1(name), 100000, 50000, 1000000000, false, edges));
+    const ICutTaskPtr task = BuildCutTask(order, MakeSheet(TSheetSetup()), false, opaDoNothing, 0);
+    EXPECT_EQ(task->GetTotalElementsCount(), 3000000000LL);
+    EXPECT_EQ(task->GetVeneerCount(), 12000000000LL);
 }
 
 TEST_F(CutTask, BoardsComeFromTheStockOnlyWhenTheRegistryCounts)

@@ -1,6 +1,7 @@
 #include "storage/uErrorLogFile.h"
 
 #include "settings/uGlobalSettings.h"
+#include "storage/uLibraryTextFile.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -170,6 +171,42 @@ TEST_F(ErrorLogFixture, BadFileCopiesGetNumberedNamesBeforeTheExtension)
                           .toUtf8());
         }
     }
+}
+
+// Every run of the program meets the same damaged file again: one copy of it is enough. A file that
+// changed (in size, time or content) is a new damage and gets a copy of its own.
+TEST_F(ErrorLogFixture, AFileIsCopiedOnceUntilItChanges)
+{
+    const QString source = Source(QStringLiteral("Matryca.roz"), "damaged");
+    for (int run = 0; run < 3; ++run)
+        log.LogBadFile(51, source, source);
+    EXPECT_EQ(QDir(badFolder).entryList(QDir::Files), QStringList{QStringLiteral("Matryca.roz")});
+    // Only the copy that was made is reported as made.
+    EXPECT_EQ(ReadFile(logPath).count("Plik przekopiowano"), 1);
+    EXPECT_EQ(ReadFile(logPath).count("Error: 51:"), 3);
+
+    WriteFile(source, "damaged again");
+    log.LogBadFile(51, source, source);
+    log.LogBadFile(51, source, source);
+    EXPECT_EQ(QDir(badFolder).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Matryca.roz"), QStringLiteral("Matryca_1.roz")}));
+    EXPECT_EQ(ReadFile(badFolder + QStringLiteral("Matryca_1.roz")), "damaged again");
+}
+
+// No reader takes a file above the library's size limit, so a copy of one tells nothing and only
+// fills the disk.
+TEST_F(ErrorLogFixture, AFileLargerThanAnyReaderTakesIsNotCopied)
+{
+    const QString source = Source(QStringLiteral("huge.###"));
+    QFile file(source);
+    ASSERT_TRUE(file.resize(kMaxLibraryFileSize + 1)); // sparse: takes no room
+    log.LogBadFile(51, source, source);
+    EXPECT_FALSE(QFileInfo::exists(badFolder + QStringLiteral("huge.###")));
+    EXPECT_EQ(ReadFile(logPath).count("Error: 51:"), 1);
+
+    ASSERT_TRUE(file.resize(kMaxLibraryFileSize));
+    log.LogBadFile(51, source, source);
+    EXPECT_EQ(QFileInfo(badFolder + QStringLiteral("huge.###")).size(), kMaxLibraryFileSize);
 }
 
 TEST_F(ErrorLogFixture, MissingBadFileWritesOnlyTheEntry)

@@ -1,7 +1,8 @@
 #pragma once
 // A sheet library in a temporary folder: the Sheets and ElementSets folders, the bad-file folder and
 // the desktop trash all point into it while a test runs, logging is on, and the messages the user
-// would see are collected. Everything is put back, and the process-wide lists dropped, afterwards.
+// would see are collected; the library's load report starts empty. Everything is put back, and the process-wide lists
+// dropped, afterwards.
 
 #include "model/uCutItem.h"
 #include "model/uCutTool.h"
@@ -11,6 +12,7 @@
 #include "model/uStorageSheet.h"
 #include "model/uVeneer.h"
 #include "settings/uGlobalSettings.h"
+#include "storage/uLoadReport.h"
 #include "storage/uUserMessage.h"
 #include "support/TestSupport.h"
 
@@ -64,10 +66,12 @@ protected:
             messages.push_back({aCaption, aText});
         });
         fLogStart = QFileInfo(LogPath()).size();
+        LibraryLoadReport().Take();
     }
 
     void TearDown() override
     {
+        LibraryLoadReport().Take();
         ReleaseGlobalLists();
         SetGlobalListLoaders({});
         SetMessageHandler(fOldHandler);

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -193,6 +194,33 @@ TEST(WriteLibraryFile, WritesCrLfLinesAndLeavesTheOldFileWhenTheWriteFails)
 
     // No folder, no file, and nothing claimed.
     EXPECT_FALSE(WriteLibraryFile(dir.filePath(QStringLiteral("missing/x.roz")), {"a"}));
+}
+
+// A library may hold a link where a file of its own belongs, pointing anywhere (a shell's start-up
+// file): writing the library's file replaces the link and never writes through it.
+TEST(WriteLibraryFile, ReplacesALinkInsteadOfWritingThroughIt)
+{
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    WriteFile(victim, "precious");
+    const QString path = dir.filePath(QStringLiteral("Matryca.roz"));
+    const QString other = dir.filePath(QStringLiteral("Matryca.~roz"));
+    const QString missing = dir.filePath(QStringLiteral("Matryca.~set"));
+    ASSERT_TRUE(QFile::link(victim, path));
+    ASSERT_TRUE(QFile::link(victim, other));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("not yet")), missing));
+
+    EXPECT_TRUE(WriteLibraryFile(path, {"Oak"}));
+    EXPECT_TRUE(WriteLibraryBytes(other, "copy"));
+    EXPECT_TRUE(WriteLibraryBytes(missing, "copy"));
+    EXPECT_EQ(ReadFile(victim), Text("precious"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("not yet"))));
+    for (const QString &written : {path, other, missing}) {
+        EXPECT_FALSE(QFileInfo(written).isSymLink()) << written.toStdString();
+        EXPECT_TRUE(QFileInfo(written).isFile()) << written.toStdString();
+    }
+    EXPECT_EQ(ReadFile(path), Text("Oak\r\n"));
+    EXPECT_EQ(ReadFile(other), Text("copy"));
 }
 
 TEST(ReadLibraryFile, RefusesWhatIsNoFileOrTooLarge)

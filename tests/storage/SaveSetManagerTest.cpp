@@ -27,6 +27,24 @@ QByteArray SettingsFile(int aLines)
     return content;
 }
 
+// The good matrix file with field aField (from 1) of its second line made aValue.
+QByteArray MatrixWith(int aField, const QByteArray &aValue)
+{
+    QList<QByteArray> fields = kGoodMatrix.mid(kGoodMatrix.indexOf('\n') + 1).chopped(2).split(' ');
+    fields.removeAll(QByteArray());
+    fields[aField - 1] = aValue;
+    return kGoodMatrix.left(kGoodMatrix.indexOf('\n') + 1) + fields.join("  ") + "\r\n";
+}
+
+// The good settings file with line aLine (from 1) made aText.
+QByteArray SettingsWith(int aLine, const QByteArray &aText)
+{
+    QByteArray content;
+    for (int i = 0; i < 8; ++i)
+        content += (i + 1 == aLine ? aText : kGoodSettingsLines[i]) + "\r\n";
+    return content;
+}
+
 class SheetLibraryFixture : public LibraryFixture
 {
 protected:
@@ -39,11 +57,18 @@ protected:
             WriteFile(folder + QStringLiteral("Matryca.set"), *aSettings);
     }
 
-    IListOfStorageSheetsPtr LoadAll(bool aReadSetsNow = false)
+    IListOfStorageSheetsPtr LoadAll(bool aReadSetsNow = false, const TLibraryLoadOptions &aOptions = {})
     {
         IListOfStorageSheetsPtr list;
-        EXPECT_TRUE(LoadListOfStorageSheets(list, aReadSetsNow));
+        EXPECT_TRUE(LoadListOfStorageSheets(list, aReadSetsNow, {}, aOptions));
         return list;
+    }
+
+    static TLibraryLoadOptions WithBackups()
+    {
+        TLibraryLoadOptions options;
+        options.KeepBackups = true;
+        return options;
     }
 
     static QStringList Folders(const IListOfStorageSheetsPtr &aList)
@@ -321,7 +346,7 @@ TEST_F(SheetLibraryFixture, ReadingKeepsBackupCopiesOfGoodFilesOnly)
     noPercent.replace("0.090  10  10", "0.090  0  10");
     WriteSheetFiles(QStringLiteral("Flat.MAT"), "Flat\r\n0.0" + kGoodMatrix.mid(kGoodMatrix.indexOf("  207.0")),
                     noPercent);
-    const IListOfStorageSheetsPtr loaded = LoadAll();
+    const IListOfStorageSheetsPtr loaded = LoadAll(false, WithBackups());
     ASSERT_EQ(loaded->Count(), 2);
 
     const QString good = SheetFolder(QStringLiteral("Good.MAT"));
@@ -340,6 +365,124 @@ TEST_F(SheetLibraryFixture, ReadingKeepsBackupCopiesOfGoodFilesOnly)
     EXPECT_FALSE(SaveSheetSettings(nullptr));
     EXPECT_TRUE(NewLog().contains("Error: 37:  Blad zapisu konkretnego storageSheeta;  - calosc trzech fumkcji_ "
                                   "SaveSheetSettings wywolywane zewnetrznie, Sheet unAssigned _"));
+}
+
+// A saw removes material and a board has a size: a file that says otherwise is as damaged as one that
+// cannot be read (a kerf below zero gave plans whose parts overlap). Values with a meaning of their
+// own stay: any negative pre-cut is "none", a limit of 0 is "no limit", a board of width 0 loads.
+TEST_F(SheetLibraryFixture, SawAndBoardValuesOutsideTheirSenseLeaveTheSheetOut)
+{
+    const QString matrix = SheetFolder(QStringLiteral("Saw.MAT")) + QStringLiteral("Matryca.roz");
+    const QString settings = SheetFolder(QStringLiteral("Saw.MAT")) + QStringLiteral("Matryca.set");
+    const struct
+    {
+        const char *label;
+        QByteArray matrix;
+        QByteArray settings;
+        const char *reason; // none: the sheet loads
+        int line;
+        bool inSettings;
+    } cases[] = {
+        {"kerf below zero", MatrixWith(3, "-0.2"), SettingsFile(1), "field 3 is -2 mm, below 0 mm", 2, false},
+        {"kerf above a metre", MatrixWith(3, "100.1"), SettingsFile(1), "field 3 is 1001 mm, above 1000 mm", 2, false},
+        {"exact kerf below zero", kGoodMatrix, SettingsWith(2, "-2000"), "field 1 is -2 mm, below 0 mm", 2, true},
+        {"exact kerf above a metre", kGoodMatrix, SettingsWith(2, "1000001"), "field 1 is 1000.001 mm, above 1000 mm",
+         2, true},
+        {"width below zero", MatrixWith(1, "-280.0"), SettingsFile(8), "field 1 is -2800 mm, below 0 mm", 2, false},
+        {"height below zero", MatrixWith(2, "-0.1"), SettingsFile(8), "field 2 is -1 mm, below 0 mm", 2, false},
+        {"longest cut below zero", MatrixWith(8, "-1.0"), SettingsFile(8), "field 8 is -10 mm, below 0 mm", 2, false},
+        {"widest strip below zero", MatrixWith(9, "-1.0"), SettingsFile(8), "field 9 is -10 mm, below 0 mm", 2, false},
+        {"narrowest strip below zero", MatrixWith(10, "-1.0"), SettingsFile(8), "field 10 is -10 mm, below 0 mm", 2,
+         false},
+        {"kerf of a metre", MatrixWith(3, "100.0"), SettingsWith(2, "1000000"), nullptr, 0, false},
+        {"no kerf", MatrixWith(3, "0.0"), SettingsWith(2, "0"), nullptr, 0, false},
+        {"board of width 0", MatrixWith(1, "0.0"), SettingsFile(8), nullptr, 0, false},
+        {"pre-cuts none", MatrixWith(4, "-1.0"), SettingsWith(4, "-1000  -1  -10000  0"), nullptr, 0, false},
+        {"pre-cut of -0.1", MatrixWith(5, "-0.1"), SettingsFile(8), nullptr, 0, false},
+        {"limits 0", MatrixWith(8, "0.0"), SettingsFile(8), nullptr, 0, false},
+        {"stock below zero", MatrixWith(12, "-3"), SettingsFile(8), nullptr, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteSheetFiles(QStringLiteral("Saw.MAT"), c.matrix, c.settings);
+        const IListOfStorageSheetsPtr loaded = LoadAll();
+        const std::vector<TLoadProblem> report = LibraryLoadReport().Take();
+        ReleaseGlobalLists();
+        if (!c.reason) {
+            EXPECT_EQ(loaded->Count(), 1);
+            EXPECT_TRUE(report.empty()) << LoadProblemText(report.front()).toStdString();
+            continue;
+        }
+        EXPECT_EQ(loaded->Count(), 0);
+        ASSERT_EQ(report.size(), 1u);
+        EXPECT_EQ(report.front().File, c.inSettings ? settings : matrix);
+        EXPECT_EQ(report.front().Line, c.line);
+        EXPECT_EQ(report.front().Reason.toStdString(), c.reason);
+    }
+}
+
+// The copies are what a sheet is restored from: only a file that read to its end, holding nothing the
+// reader left unread, may replace the last good copy.
+TEST_F(SheetLibraryFixture, BackupsComeOnlyFromFilesThatReadWhole)
+{
+    const struct
+    {
+        const char *label;
+        QByteArray matrix;
+        QByteArray settings;
+    } cases[] = {
+        {"matrix cut before its line end", kGoodMatrix.chopped(2), SettingsFile(8)},
+        {"matrix with a line more", kGoodMatrix + "280.0  207.0\r\n", SettingsFile(8)},
+        {"matrix with a field more", kGoodMatrix.chopped(2) + "  7\r\n", SettingsFile(8)},
+        {"settings cut inside a number", kGoodMatrix, SettingsFile(1) + "43"},
+        {"settings with a line more", kGoodMatrix, SettingsFile(8) + "1\r\n"},
+        {"settings with a field more", kGoodMatrix, SettingsFile(2).chopped(2) + "  9\r\n"},
+        {"settings emptied", kGoodMatrix, QByteArray()},
+    };
+    const QString folder = SheetFolder(QStringLiteral("Oak.MAT"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteSheetFiles(QStringLiteral("Oak.MAT"), kGoodMatrix);
+        ASSERT_EQ(LoadAll(false, WithBackups())->Count(), 1);
+        ReleaseGlobalLists();
+        WriteSheetFiles(QStringLiteral("Oak.MAT"), c.matrix, c.settings);
+        // Such a file still loads as far as it reads, as it always did; it is only no copy to keep.
+        EXPECT_EQ(LoadAll(false, WithBackups())->Count(), 1);
+        EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~roz")).toStdString(), kGoodMatrix.toStdString());
+        EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~set")).toStdString(), SettingsFile(8).toStdString());
+        ReleaseGlobalLists();
+    }
+    // Older files with fewer lines are whole when each line they have is.
+    WriteSheetFiles(QStringLiteral("Oak.MAT"), kGoodMatrix, SettingsFile(5));
+    LoadAll(false, WithBackups());
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~set")), SettingsFile(5));
+}
+
+// A copy replaces a link in its place: the library decides where its files are, not where they point.
+TEST_F(SheetLibraryFixture, BackupsNeverGoThroughALink)
+{
+    WriteSheetFiles(QStringLiteral("Oak.MAT"), kGoodMatrix);
+    const QString folder = SheetFolder(QStringLiteral("Oak.MAT"));
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    WriteFile(victim, "precious");
+    ASSERT_TRUE(QFile::link(victim, folder + QStringLiteral("Matryca.~roz")));
+    ASSERT_TRUE(QFile::link(victim, folder + QStringLiteral("Matryca.~set")));
+    ASSERT_EQ(LoadAll(false, WithBackups())->Count(), 1);
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_FALSE(QFileInfo(folder + QStringLiteral("Matryca.~roz")).isSymLink());
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~roz")), kGoodMatrix);
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~set")), SettingsFile(8));
+}
+
+// Back-up copies are the program's; a load that does not ask for them leaves the folder as it was.
+TEST_F(SheetLibraryFixture, ALoadThatKeepsNoBackupsWritesNothing)
+{
+    WriteSheetFiles(QStringLiteral("Good.MAT"), kGoodMatrix);
+    const QStringList before = QDir(SheetFolder(QStringLiteral("Good.MAT"))).entryList(QDir::Files);
+    ASSERT_EQ(LoadAll(true)->Count(), 1);
+    InstallLibraryLoaders();
+    ASSERT_EQ(GlobalStorageSheets()->Count(), 1);
+    EXPECT_EQ(QDir(SheetFolder(QStringLiteral("Good.MAT"))).entryList(QDir::Files), before);
 }
 
 // ---- Damaged sheet files ----------------------------------------------------------------------------
@@ -382,6 +525,67 @@ TEST_F(SheetLibraryFixture, ADamagedSheetIsLeftOutAndLoggedWhileTheOthersLoad)
     EXPECT_EQ(BadCopies().size(), 9);
     EXPECT_TRUE(LogHas("Error: 51:  Blad wczytania plikow arkusza: _ " + (sheetsRoot + QStringLiteral("Bad.MAT/Matryca.roz")).toUtf8()));
     EXPECT_TRUE(LogHas("Error: 51:  Blad wczytania plikow arkusza: _ " + (sheetsRoot + QStringLiteral("Bad.MAT/Matryca.set")).toUtf8()));
+}
+
+// A load goes on past whatever it cannot use; the report names each file and line it left out, why,
+// and where the error log keeps the file's copy, so that nothing just goes missing.
+TEST_F(SheetLibraryFixture, EveryFileAndLineLeftOutIsInTheLoadReport)
+{
+    WriteSheetFiles(QStringLiteral("Good.MAT"), kGoodMatrix);
+    WriteSheetFiles(QStringLiteral("Cut.MAT"), "Cut\r\n");
+    WriteSheetFiles(QStringLiteral("Odd.MAT"), kGoodMatrix, SettingsFile(3) + "0  2000  zero  0\r\n");
+    const QString good = SheetFolder(QStringLiteral("Good.MAT"));
+    WriteFile(good + QStringLiteral("Order.###"), "Order\r\n10.0  20.0  1  0  0  0  A\r\n\r\n"
+                                                  "10.0  20.0  0  0  0  0  None\r\n0.0  20.0  2  0  0  0  Flat\r\n");
+    WriteFile(good + QStringLiteral("Order.naj"), "1\r\ntwo\r\n");
+    WriteFile(good + QStringLiteral("Broken.###"), "Broken\r\n10.0  20.0  1  0\r\n");
+    WriteFile(good + QStringLiteral("Broken.xet"), "<BODY><SET_OF_ELEMENTS>");
+    WriteFile(good + QStringLiteral("Material.roz"), "50.0  -4.0  2  Thin\r\n50.0  40.0  2  Scrap\r\n");
+    const IListOfStorageSheetsPtr loaded = LoadAll(true);
+    ASSERT_EQ(Folders(loaded), QStringList{QStringLiteral("Good.MAT/")});
+    EXPECT_EQ(SheetIn(loaded, QStringLiteral("Good.MAT/"))->ProductionWastes()->Count(), 1);
+
+    const struct
+    {
+        QString file;
+        int line;
+        const char *reason;
+        bool copied;
+    } expected[] = {
+        {SheetFolder(QStringLiteral("Cut.MAT")) + QStringLiteral("Matryca.roz"), 2, "the line is missing", true},
+        {good + QStringLiteral("Broken.xet"), 0, "not a set file of this program, or damaged", true},
+        {good + QStringLiteral("Broken.###"), 2, "field 5 is missing or is not a number", true},
+        {good + QStringLiteral("Order.###"), 4, "the count is not above zero", false},
+        {good + QStringLiteral("Order.###"), 5, "the width or the height is not above zero", false},
+        {good + QStringLiteral("Order.naj"), 0, "the seeds cannot be read: the order gets new ones", true},
+        {good + QStringLiteral("Material.roz"), 1, "the width or the height is not above zero", false},
+        {SheetFolder(QStringLiteral("Odd.MAT")) + QStringLiteral("Matryca.set"), 4,
+         "field 3 is missing or is not a number", true},
+    };
+    const std::vector<TLoadProblem> report = LibraryLoadReport().Take();
+    ASSERT_EQ(report.size(), std::size(expected));
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.file.toStdString() + ":" + std::to_string(e.line));
+        const auto found = std::find_if(report.begin(), report.end(), [&](const TLoadProblem &aProblem) {
+            return aProblem.File == e.file && aProblem.Line == e.line;
+        });
+        ASSERT_NE(found, report.end());
+        EXPECT_EQ(found->Reason.toStdString(), e.reason);
+        EXPECT_EQ(found->BadCopy.isEmpty(), !e.copied);
+        if (e.copied) {
+            EXPECT_EQ(ReadFile(found->BadCopy), ReadFile(e.file));
+        }
+    }
+    EXPECT_TRUE(LibraryLoadReport().Take().empty());
+}
+
+TEST(LoadProblemText, NamesFileLineReasonAndCopy)
+{
+    EXPECT_EQ(LoadProblemText({QStringLiteral("/lib/A.MAT/Matryca.roz"), 2, QStringLiteral("why"), QString()}),
+              QDir::toNativeSeparators(QStringLiteral("/lib/A.MAT/Matryca.roz")) + QStringLiteral(":2: why"));
+    EXPECT_EQ(LoadProblemText({QStringLiteral("/lib/A.###"), 0, QStringLiteral("why"), QStringLiteral("/bad/A.###")}),
+              QDir::toNativeSeparators(QStringLiteral("/lib/A.###")) + QStringLiteral(": why; a copy is kept as ")
+                  + QDir::toNativeSeparators(QStringLiteral("/bad/A.###")));
 }
 
 TEST_F(SheetLibraryFixture, TruncatingTheSheetFilesAnywhereNeverTakesTheLibraryDown)

@@ -301,6 +301,17 @@ TEST_F(SetFolderFixture, DamagedSetFilesNeverTakeTheOtherSetsDown)
     EXPECT_FALSE(Names(ReadAll()).contains(QStringLiteral("Victim")));
 }
 
+// The optimiser counts an order's pieces in 32 bits, as a parts list read from CSV does: a set file
+// with more is no order of this program.
+TEST_F(SetFolderFixture, ASetOfMorePiecesThanThirtyTwoBitsCountIsDamaged)
+{
+    Write(QStringLiteral("Full.###"), "Full\r\n10.0  20.0  2147483640  0  0  0  A\r\n10.0  20.0  7  0  0  0  B\r\n");
+    Write(QStringLiteral("Over.###"), "Over\r\n10.0  20.0  2147483640  0  0  0  A\r\n"
+                                      "10.0  20.0  0  0  0  0  Dropped\r\n10.0  20.0  8  0  0  0  B\r\n");
+    EXPECT_EQ(Names(ReadAll()), QStringList{QStringLiteral("Full")});
+    EXPECT_EQ(BadCopies(), QStringList{QStringLiteral("Over.###")});
+}
+
 // The reconciling is shown with a reader that knows a few sets by file name; the real reader's own
 // files are in the XML set document's tests.
 TEST_F(SetFolderFixture, AnXmlSetIsReconciledWithItsTextTwin)

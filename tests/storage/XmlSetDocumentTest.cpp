@@ -326,3 +326,19 @@ TEST_F(XmlSetDocument, AnXetFileIsReadWithItsTextTwinAndABrokenOneIsLoggedAndKep
     EXPECT_EQ(BadCopies(), QStringList{QStringLiteral("Broken.xet")});
     EXPECT_EQ(ReadSetXmlFile(folder + QStringLiteral("Missing.xet")), nullptr);
 }
+
+// As with a set text file: the optimiser counts an order's pieces in 32 bits.
+TEST_F(XmlSetDocument, AnXetFileOfMorePiecesThanThirtyTwoBitsCountIsDamaged)
+{
+    const QString folder = dir.filePath(QStringLiteral("sets")) + u'/';
+    const IListOfElementsPtr full =
+        Set(QStringLiteral("Full"), {Element(QStringLiteral("A"), 100000, 200000, 2147483640),
+                                     Element(QStringLiteral("B"), 100000, 200000, 7)});
+    WriteFile(folder + QStringLiteral("Full.xet"), WriteSetXml(*full, true, true));
+    full->GetElement(1)->SetCount(8);
+    WriteFile(folder + QStringLiteral("Over.xet"), WriteSetXml(*full, true, true));
+
+    EXPECT_TRUE(ReadSetXmlFile(folder + QStringLiteral("Full.xet")));
+    EXPECT_EQ(ReadSetXmlFile(folder + QStringLiteral("Over.xet")), nullptr);
+    EXPECT_EQ(BadCopies(), QStringList{QStringLiteral("Over.xet")});
+}
