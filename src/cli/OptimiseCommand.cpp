@@ -9,6 +9,7 @@
 #include "cli/ListCommand.h"
 #include "cli/OptimiseOrder.h"
 #include "cli/OptimiseReport.h"
+#include "cli/PrintOutputs.h"
 #include "cli/SolutionOutputs.h"
 #include "engine/Engine.h"
 #include "settings/uGlobalSettings.h"
@@ -175,14 +176,15 @@ bool writeOutputs(const TOptimiseOptions &aOptions, const ICutSolutionPtr &aSolu
                   QString &aError)
 {
     const TSolutionOutputs outputs = outputsOf(aOptions);
-    if (!wantsFiles(outputs) || aResult.Status != 0)
+    const TPrintOutputs print{aOptions.PdfFile, aOptions.Printer};
+    if ((!wantsFiles(outputs) && !print.Wanted()) || aResult.Status != 0)
         return true;
     if (!aSolution) {
         aError = QStringLiteral("the run found no valid result for the criterion \"%1\", so there is nothing to write")
                      .arg(CriterionName(aOptions.Criterion));
         return false;
     }
-    return WriteSolutionOutputs(*aSolution, outputs, aError);
+    return WriteSolutionOutputs(*aSolution, outputs, aError) && WritePrintOutputs(aSolution, print, aError);
 }
 
 QString statusMessage(int aStatus)

@@ -59,6 +59,8 @@ struct TOptimiseOptions
     QString SolFile;
     QString XmlFile;
     QString PngDir;
+    QString PdfFile;
+    QString Printer;
 
     bool IsAdHoc() const { return !PartsFile.isEmpty(); }
 };
