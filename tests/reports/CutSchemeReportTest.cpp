@@ -3,6 +3,8 @@
 
 #include "PrintTestSupport.h"
 
+#include "model/uGlobalLists.h"
+#include "model/uVeneer.h"
 #include "reports/uCutSchemeReport.h"
 #include "reports/uPrintJob.h"
 #include "reports/uReportOutput.h"
@@ -293,4 +295,45 @@ TEST_F(CutSchemeReport, SelectionPrintsTheChosenSchemesAndAnEmptyOneNothing)
     EXPECT_EQ(chosen->PageCount(), 2);
     EXPECT_FALSE(Prepared(cursor, settings, std::vector<int>{})) << "a report without pages is not kept";
     EXPECT_EQ(Prepared(cursor, settings)->Schemes(), range(0, 1)) << "no selection: the current scheme";
+}
+
+TEST_F(CutSchemeReport, VeneerLegendOfThePagesSchemesStandsAboveThem)
+{
+    const IVeneerPtr oak = New<TVeneer>(QUuid::createUuid(), u"Oak edge"_qs, 0, 0, 1);
+    oak->SetColor(0x0000FF);
+    GlobalVeneerList()->AddVeneer(oak, false);
+    IPtr<TCutSolution> solution = MakeSolution(4 * kMm);
+    for (const bool veneered : {false, true}) {
+        IPtr<TCutScheme> scheme = MakeScheme(2800 * kMm, 2070 * kMm);
+        TCutScheme *s = scheme.get();
+        const ICutElementPtr element = Element("Door", 1400 * kMm, 2070 * kMm);
+        if (veneered)
+            element->GetElementVeneer()->SetLeftVeneerGUID(oak->GetID());
+        s->SetRootNode(Cut(s, coVertical, 1400 * kMm, Leaf(s, element), Waste(s, 1396 * kMm, 2070 * kMm)));
+        solution->AddScheme(ICutSchemePtr(s));
+    }
+    solution->SetMaxMaterial({2800 * kMm, 2070 * kMm});
+    const IPtr<TSolutionCursor> cursor = New<TSolutionCursor>();
+    cursor->SetCutSolution(ICutSolutionPtr(solution.get()));
+    const IDrawingSchemeSettingsPtr print = GetGlobalSettings()->GetSolutionPrintSettings()->GetPrintDrawingSettings();
+    const bool showVeneer = print->GetShowVeneer();
+    print->SetShowVeneer(true);
+    const std::shared_ptr<TCutSchemeReport> report = Prepared(ISolutionCursorPtr(cursor.get()), AllSchemes(1));
+    print->SetShowVeneer(showVeneer);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->PageCount(), 2);
+
+    // The top edge of the drawn sheet: the first row inked across a third of the page.
+    const auto sheetTop = [](const QImage &aPage) {
+        for (int y = 0; y < aPage.height(); ++y)
+            if (InkPixels(aPage.copy(0, y, aPage.width(), 1)) > aPage.width() / 3)
+                return y;
+        return aPage.height();
+    };
+    const QImage plain = RenderReportPage(*report, 0, 60);
+    const QImage legend = RenderReportPage(*report, 1, 60);
+    const int top = sheetTop(legend);
+    EXPECT_GT(top, sheetTop(plain) + 10) << "the legend pushes the scheme down";
+    EXPECT_GT(ColouredPixels(legend.copy(0, 0, legend.width(), top)), 0) << "its sample in the oak's colour";
+    EXPECT_EQ(InkPixels(plain.copy(0, 0, plain.width(), sheetTop(plain))), 0) << "no veneer, no legend";
 }
