@@ -408,6 +408,9 @@ void TListOfMyPrinters::TakePrintSettings(TPrintSettings &aSettings)
          aSettings.EticketsPrintOrientation, 1},
     };
     for (const TKindFields &k : kinds) {
+        // No name (settings read without a printer installed, or never chosen): the kind keeps its own.
+        if (k.Name->isEmpty())
+            *k.Name = slot(k.Kind).PrinterName;
         const int index = PrinterIndexOfName(*k.Name, true);
         if (index != PrinterIndex(k.Kind))
             ChangePrinter(k.Kind, index);

@@ -128,8 +128,8 @@ public:
     QPageLayout PageLayout(TKindOfMyPrinters aKind);
 
     // Follows the print settings: each kind's printer by name (the default printer for a name that is
-    // not installed, written back into aSettings), orientation and copies; the printer indexes and
-    // PrintersCountNotNull are set in aSettings.
+    // not installed, the kind's own printer for no name; written back into aSettings), orientation and
+    // copies; the printer indexes and PrintersCountNotNull are set in aSettings.
     void TakePrintSettings(TPrintSettings &aSettings);
 
     // Right before printing: empty when the kind's printer is still installed and takes the kind's paper;

@@ -176,6 +176,12 @@ TEST_F(ListOfPrinters, PrintSettingsChooseThePrinterOrientationAndCopies)
     EXPECT_EQ(settings.TablePrintersName, u"Office"_qs) << "a printer that is gone gives way to the default";
     EXPECT_TRUE(Store().IsPdfPrinter(kmpEtickiets));
     EXPECT_TRUE(settings.PrintersCountNotNull);
+
+    Store().SetPaperSize(kmpScheme, 8);
+    TPrintSettings unnamed; // as read from an ini while no printer was known
+    Store().TakePrintSettings(unnamed);
+    EXPECT_EQ(unnamed.SchemePrintersName, u"Mono"_qs) << "no name keeps the kind's printer";
+    EXPECT_EQ(Store().GetPaperSize(kmpScheme), 8) << "and its paper";
 }
 
 TEST_F(ListOfPrinters, BeforePrintingAVanishedPrinterOrAMissingPaperIsNamed)
