@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing,
-# so that a machine that already has them is not slowed down by apt.
+# so that a machine that already has them is not slowed down by apt; then makes the test printer.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6xml6
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation
+  cups printer-driver-cups-pdf poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -18,3 +19,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+"$(dirname "$0")/test-printer.sh"

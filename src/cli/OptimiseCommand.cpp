@@ -9,6 +9,7 @@
 #include "cli/ListCommand.h"
 #include "cli/OptimiseOrder.h"
 #include "cli/OptimiseReport.h"
+#include "cli/PrintOutputs.h"
 #include "cli/SolutionOutputs.h"
 #include "engine/Engine.h"
 #include "engine/uRunLimit.h"
@@ -157,14 +158,15 @@ bool writeOutputs(const TOptimiseOptions &aOptions, const ICutSolutionPtr &aSolu
                   QString &aError)
 {
     const TSolutionOutputs outputs = outputsOf(aOptions);
-    if (!wantsFiles(outputs) || !HasValidResult(aResult))
+    const TPrintOutputs print{aOptions.PdfFile, aOptions.Printer};
+    if ((!wantsFiles(outputs) && !print.Wanted()) || !HasValidResult(aResult))
         return true;
     if (!aSolution) {
         aError = QStringLiteral("the result for the criterion \"%1\" could not be rebuilt, so there is nothing to write")
                      .arg(CriterionName(aOptions.Criterion));
         return false;
     }
-    return WriteSolutionOutputs(*aSolution, outputs, aError);
+    return WriteSolutionOutputs(*aSolution, outputs, aError) && WritePrintOutputs(aSolution, print, aError);
 }
 
 QString statusMessage(int aStatus)

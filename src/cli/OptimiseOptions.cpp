@@ -119,14 +119,6 @@ THandler sheetLength(std::optional<std::int32_t> TAdHocSheetOptions::*aField)
     };
 }
 
-THandler notYet()
-{
-    return [](const QString &aName, const QString &, TOptimiseOptions &, QString &aError) {
-        aError = QStringLiteral("the output %1 is not available in this build yet").arg(aName);
-        return false;
-    };
-}
-
 bool takeSheetSize(const QString &, const QString &aValue, TOptimiseOptions &aOptions, QString &aError)
 {
     return sheetSizeValue(aValue, aOptions.AdHoc, aError);
@@ -242,7 +234,8 @@ const std::vector<TValueOption> &valueOptions()
         {QStringLiteral("--sol"), ogOutput, text(&TOptimiseOptions::SolFile)},
         {QStringLiteral("--xml"), ogOutput, text(&TOptimiseOptions::XmlFile)},
         {QStringLiteral("--png"), ogOutput, text(&TOptimiseOptions::PngDir)},
-        {QStringLiteral("--pdf"), ogOutput, notYet()},
+        {QStringLiteral("--pdf"), ogOutput, text(&TOptimiseOptions::PdfFile)},
+        {QStringLiteral("--printer"), ogOutput, text(&TOptimiseOptions::Printer)},
     };
     return options;
 }

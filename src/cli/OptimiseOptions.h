@@ -60,6 +60,8 @@ struct TOptimiseOptions
     QString SolFile;
     QString XmlFile;
     QString PngDir;
+    QString PdfFile;
+    QString Printer;
 
     bool IsAdHoc() const { return !PartsFile.isEmpty(); }
     // Whether --sol or --xml sends its file to standard output, which then carries nothing else.

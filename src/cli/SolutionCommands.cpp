@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliSettings.h"
 #include "cli/ListCommand.h"
+#include "cli/PrintOutputs.h"
 #include "cli/SolutionOutputs.h"
 #include "cli/TextTable.h"
 #include "model/uCutTask.h"
@@ -42,6 +43,10 @@ bool parseFileCommand(const QStringList &aArguments, const QStringList &aValueOp
                 aOptions.Library = value;
             else if (argument == u"--png")
                 aOptions.PngDir = value;
+            else if (argument == u"--pdf")
+                aOptions.PdfFile = value;
+            else if (argument == u"--printer")
+                aOptions.Printer = value;
             else {
                 aError = QStringLiteral("the output %1 is not available in this build yet").arg(argument);
                 return false;
@@ -156,11 +161,13 @@ bool ParseShowOptions(const QStringList &aArguments, TSolutionFileOptions &aOpti
 
 bool ParseRenderOptions(const QStringList &aArguments, TSolutionFileOptions &aOptions, QString &aError)
 {
-    if (!parseFileCommand(aArguments, {QStringLiteral("--library"), QStringLiteral("--png"), QStringLiteral("--pdf")},
+    if (!parseFileCommand(aArguments,
+                          {QStringLiteral("--library"), QStringLiteral("--png"), QStringLiteral("--pdf"),
+                           QStringLiteral("--printer")},
                           {}, aOptions, aError))
         return false;
-    if (aOptions.PngDir.isEmpty()) {
-        aError = QStringLiteral("name the output: --png DIR");
+    if (aOptions.PngDir.isEmpty() && aOptions.PdfFile.isEmpty() && aOptions.Printer.isEmpty()) {
+        aError = QStringLiteral("name the output: --png DIR, --pdf FILE or --printer NAME");
         return false;
     }
     return true;
@@ -187,7 +194,9 @@ int RunRenderCommand(const TSolutionFileOptions &aOptions)
     const ICutSolutionPtr solution = readSolution(aOptions, error);
     if (!solution)
         return Failure(error);
-    if (!WriteSchemeImages(*solution, aOptions.PngDir, error))
+    if (!aOptions.PngDir.isEmpty() && !WriteSchemeImages(*solution, aOptions.PngDir, error))
+        return Failure(error);
+    if (!WritePrintOutputs(solution, {aOptions.PdfFile, aOptions.Printer}, error))
         return Failure(error);
     return 0;
 }

@@ -14,6 +14,8 @@ struct TSolutionFileOptions
     QString Library;
     bool Json = false; // show
     QString PngDir;    // render
+    QString PdfFile;   // render
+    QString Printer;   // render
 };
 
 // False with aError set to a one-line reason for an unknown or missing argument.

@@ -43,7 +43,7 @@ bool paints(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArrayView argument(argv[i]);
-        if (argument == "render" || argument == "--png")
+        if (argument == "render" || argument == "--png" || argument == "--pdf" || argument == "--printer")
             return true;
     }
     return false;

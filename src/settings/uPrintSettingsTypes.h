@@ -64,6 +64,27 @@ struct TPrintSettings
     int EticketsPrintersIndex = -1;
 };
 
+// The three kinds of printout, each with its own printer and driver settings.
+enum TKindOfMyPrinters : std::uint8_t { kmpScheme, kmpTable, kmpEtickiets };
+inline constexpr int kKindOfMyPrintersCount = 3;
+
+// Our own driver record of the printer chosen for one kind of printout. The paper is a Windows paper
+// code (9 is A4) so that the numbers mean what they always meant; a code without a standard size takes
+// its size from PaperLength and PaperWidth (tenths of a millimetre, the length along the portrait height;
+// 0 when not given).
+struct TPrinterDriverSettings
+{
+    QString PrinterName;
+    int PaperSize = 9;
+    int PaperLength = 0;
+    int PaperWidth = 0;
+    TPrinterOrientation Orientation = poPortrait;
+    int Copies = 1;
+    bool Color = true;
+
+    friend bool operator==(const TPrinterDriverSettings &, const TPrinterDriverSettings &) = default;
+};
+
 // Labels: paper and margins in millimetres.
 struct TEticketsSettings
 {

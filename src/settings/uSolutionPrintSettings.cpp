@@ -51,6 +51,44 @@ void TSolutionPrintSettings::Exchange(TSettingsIO &io)
 {
     exchangePrint(io);
     exchangeLabels(io);
+    exchangePrinterDrivers(io);
+}
+
+TPrinterDriverSettings TSolutionPrintSettings::GetPrinterDriver(TKindOfMyPrinters aKind) const
+{
+    return fPrinterDrivers.at(aKind);
+}
+
+void TSolutionPrintSettings::SetPrinterDriver(TKindOfMyPrinters aKind, const TPrinterDriverSettings &aValue)
+{
+    TPrinterDriverSettings &driver = fPrinterDrivers.at(aKind);
+    if (driver == aValue)
+        return;
+    driver = aValue;
+    Changed();
+}
+
+void TSolutionPrintSettings::exchangePrinterDrivers(TSettingsIO &io)
+{
+    const std::pair<const char16_t *, TPrinterOrientation> sections[] = {
+        {u"SchemePrinterDriver", poLandscape},
+        {u"TablePrinterDriver", poPortrait},
+        {u"EtickietsPrinterDriver", poPortrait},
+    };
+    for (int kind = 0; kind < kKindOfMyPrintersCount; ++kind) {
+        const QString section = QString::fromUtf16(sections[kind].first);
+        const TPrinterOrientation orientation = sections[kind].second;
+        TPrinterDriverSettings &d = fPrinterDrivers.at(std::size_t(kind));
+        io.String(section, u"PrinterName"_qs, d.PrinterName, QString());
+        io.Integer(section, u"PaperSize"_qs, d.PaperSize, 9);
+        io.Integer(section, u"PaperLength"_qs, d.PaperLength, 0);
+        io.Integer(section, u"PaperWidth"_qs, d.PaperWidth, 0);
+        io.Enumeration(section, u"Orientation"_qs, d.Orientation, kOrientationNames, orientation,
+                       QString::fromLatin1(kOrientationNames.at(orientation)));
+        io.Integer(section, u"Copies"_qs, d.Copies, 1);
+        io.Boolean(section, u"Color"_qs, d.Color, true);
+        io.EndSection(section);
+    }
 }
 
 void TSolutionPrintSettings::exchangePrint(TSettingsIO &io)

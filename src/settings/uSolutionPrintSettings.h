@@ -6,6 +6,8 @@
 #include "settings/uSettingsIO.h"
 #include "settings/uTSettingsUnit.h"
 
+#include <array>
+
 namespace kestrix {
 
 // What the machine offers to print on. The core knows no printers: the program fills this in.
@@ -38,18 +40,25 @@ public:
     TPrintSettings GetPrintSettings() const;
     void SetPrintSettings(const TPrintSettings &aValue);
 
+    // Our driver record of each kind's printer: sections "SchemePrinterDriver", "TablePrinterDriver" and
+    // "EtickietsPrinterDriver". Setting one tells the observers only when it differs.
+    TPrinterDriverSettings GetPrinterDriver(TKindOfMyPrinters aKind) const;
+    void SetPrinterDriver(TKindOfMyPrinters aKind, const TPrinterDriverSettings &aValue);
+
     KESTRIX_SETTING(bool, OptimalizeLastSheet);
     KESTRIX_SETTING(TEticketsSettings, EticketsSettings);
 
 private:
     void exchangePrint(TSettingsIO &aIO);
     void exchangeLabels(TSettingsIO &aIO);
+    void exchangePrinterDrivers(TSettingsIO &aIO);
 
     void putIntoDrawingSettings(const TPrintSettings &aValue);
 
     TPrinterEnvironment fPrinters;
     TPrintDrawingSchemeSettingsPtr fPrintCutSchemeSettings;
     TPrintSettings fPrintSettings;
+    std::array<TPrinterDriverSettings, kKindOfMyPrintersCount> fPrinterDrivers;
 };
 
 using ISolutionPrintSettings = TSolutionPrintSettings;

@@ -65,7 +65,8 @@ TEST_F(GlobalSettingsFixture, MissingFileGivesDefaultsAndIsWrittenWithEveryKey)
         QStringLiteral("DrawingSchemeNamesFont"), QStringLiteral("DrawingSchemeDimFont"),
         QStringLiteral("DrawingSchemeItemIndexFont"), QStringLiteral("ListViewDrawingSettings"),
         QStringLiteral("PrintSettings"), QStringLiteral("EtickietsSettings"),
-        QStringLiteral("DefaultStorageSheet"), QStringLiteral("DefaultCutElementValues"),
+        QStringLiteral("SchemePrinterDriver"), QStringLiteral("TablePrinterDriver"),
+        QStringLiteral("EtickietsPrinterDriver"), QStringLiteral("DefaultStorageSheet"), QStringLiteral("DefaultCutElementValues"),
         QStringLiteral("DefaultCutWasteValues"), QStringLiteral("Directories"),
         QStringLiteral("ListOfSheetWindow_ColumnsWidth"), QStringLiteral("SheetOrdersWindow_ColumnsWidth"),
         QStringLiteral("LibOrdersWindow_ColumnsWidth"), QStringLiteral("SheetsElementsWindow_ColumnsWidth"),
@@ -283,6 +284,31 @@ TEST_F(GlobalSettingsFixture, PrinterNamesAreReadOnlyWhenThereIsAPrinter)
     EXPECT_EQ(print.TablePrintersName, QStringLiteral("Workshop laser"));
     EXPECT_EQ(print.SchemePrintersName, QStringLiteral("Office"));
     EXPECT_TRUE(print.PrintersCountNotNull);
+}
+
+TEST_F(GlobalSettingsFixture, PrinterDriverRecordsKeepTheirPaperAndColourAcrossASave)
+{
+    IGlobalSettingsPtr root = load("[TablePrinterDriver]\r\nPrinterName=Workshop laser\r\nPaperSize=256\r\n"
+                                   "PaperLength=1500\r\nPaperWidth=1000\r\nColor=0\r\n");
+    const ISolutionPrintSettingsPtr print = root->GetSolutionPrintSettings();
+    const TPrinterDriverSettings table = print->GetPrinterDriver(kmpTable);
+    EXPECT_EQ(table.PrinterName, QStringLiteral("Workshop laser"));
+    EXPECT_EQ(table.PaperSize, 256);
+    EXPECT_EQ(table.PaperLength, 1500);
+    EXPECT_EQ(table.PaperWidth, 1000);
+    EXPECT_FALSE(table.Color);
+    const TPrinterDriverSettings scheme = print->GetPrinterDriver(kmpScheme);
+    EXPECT_EQ(scheme.PaperSize, 9) << "A4 when nothing is stored";
+    EXPECT_EQ(scheme.Orientation, poLandscape) << "schemes print across the page unless told otherwise";
+
+    TPrinterDriverSettings labels = print->GetPrinterDriver(kmpEtickiets);
+    labels.Copies = 3;
+    print->SetPrinterDriver(kmpEtickiets, labels);
+    const TIniFile ini = saved(root);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("EtickietsPrinterDriver"), QStringLiteral("Copies"), QString()),
+              QStringLiteral("3"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("TablePrinterDriver"), QStringLiteral("PaperLength"), QString()),
+              QStringLiteral("1500"));
 }
 
 TEST(FontSettings, NormalisedAfterReading)

@@ -1,11 +1,10 @@
 #include "settings/uGlobalSettings.h"
 
 #include <QCoreApplication>
-#ifdef KESTRIX_GUI_TESTS
-#include <QGuiApplication>
-#endif
-#ifdef KESTRIX_WIDGET_TESTS
+#if defined(KESTRIX_WIDGET_TESTS)
 #include <QApplication>
+#elif defined(KESTRIX_GUI_TESTS)
+#include <QGuiApplication>
 #endif
 #include <QTemporaryDir>
 
