@@ -262,8 +262,6 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::PreviewSave, "Save as PDF"},
     {TResString::PreviewClose, "Close"},
     {TResString::PrintSettingsCaption, "Print Settings"},
-    {TResString::ButtonOK, "OK"},
-    {TResString::ButtonCancel, "Cancel"},
     {TResString::ButtonPreview, "Preview"},
     {TResString::ButtonPrint, "Print"},
     {TResString::PsSchemes, "Schemes:"},

@@ -230,8 +230,6 @@ enum class TResString {
     PreviewSave,
     PreviewClose,
     PrintSettingsCaption,
-    ButtonOK,
-    ButtonCancel,
     ButtonPreview,
     ButtonPrint,
     PsSchemes,
