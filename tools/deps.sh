@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6xml6
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation
+  libzint-dev zbar-tools
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "reports/uReportForms.h"
 
 #include "reports/uCutSchemeReport.h"
+#include "reports/uEticketsReport.h"
 #include "reports/uTableReports.h"
 
 namespace kestrix {
@@ -26,6 +27,7 @@ std::map<TReportId, TReportMaker> InstalledReportForms()
         {TReportId::ElementsOnOffCuts, maker<TListOfElementsTableReport>(TSource::OnOffCuts)},
         {TReportId::ElementsOnScheme, maker<TElementReport>()},
         {TReportId::WasteList, maker<TWasteReport>()},
+        {TReportId::Etickets, maker<TEticketsReport>()},
         {TReportId::ListOfElements, maker<TListOfElementsTableReport>(TSource::List)},
         {TReportId::ListOfWastes, maker<TListOfWastesTableReport>()},
         {TReportId::ElementSets, maker<TListOfElementSetsTableReport>()},
