@@ -4,16 +4,23 @@
 #ifdef KESTRIX_GUI_TESTS
 #include <QGuiApplication>
 #endif
+#ifdef KESTRIX_WIDGET_TESTS
+#include <QApplication>
+#endif
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-#ifdef KESTRIX_GUI_TESTS
-    // Painting tests need no display, also when CTest lists them without the tests' environment.
+#if defined(KESTRIX_GUI_TESTS) || defined(KESTRIX_WIDGET_TESTS)
+    // Painting and window tests need no display, also when CTest lists them without the tests' environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+#if defined(KESTRIX_WIDGET_TESTS)
+    QApplication app(argc, argv);
+#elif defined(KESTRIX_GUI_TESTS)
     QGuiApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
