@@ -8,6 +8,7 @@
 #include "model/uStorageSheet.h"
 #include "settings/uGlobalSettings.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -37,6 +38,18 @@ IListOfElementsPtr workshopOrder(std::uint32_t aSeed)
 }
 
 } // namespace
+
+void EnsureGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "kestrix-bench";
+    static char *argv[] = {name, nullptr};
+    if (QGuiApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+}
 
 void UseBenchSettings()
 {
