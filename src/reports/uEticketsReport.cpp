@@ -34,6 +34,9 @@ constexpr double kBarcodeShare = 0.6;
 constexpr double kMarkLine = 0.4;
 constexpr double kMarkStep = 5.0;
 constexpr double kPaperTolerance = 0.5;
+// Lines of stars stop this much short of the label's width, so that another device's rounding never
+// shortens them with an ellipsis.
+constexpr double kStarSlack = 0.5;
 const QString kFontName = QStringLiteral("Arial");
 
 const QImage &measureDevice()
@@ -312,7 +315,7 @@ QString TEticketsReport::lengthText(int aValue, bool aWithUnit) const
 QString TEticketsReport::starLine(const TEticketFit &aFit, double aWidth) const
 {
     const double star = textWidth(QStringLiteral("*"), aFit.FontSize);
-    const int count = star > 0 ? std::max(1, int(aWidth / star)) : 1;
+    const int count = star > 0 ? std::max(1, int((aWidth - kStarSlack) / star)) : 1;
     return QString(count, QLatin1Char('*'));
 }
 
@@ -321,7 +324,7 @@ QString TEticketsReport::closingLine(const TEticketFit &aFit, double aWidth) con
     const double pair = textWidth(QStringLiteral(" *"), aFit.FontSize);
     const double star = textWidth(QStringLiteral("*"), aFit.FontSize);
     QString line = QStringLiteral("*");
-    for (double used = star; pair > 0 && used + pair <= aWidth; used += pair)
+    for (double used = star; pair > 0 && used + pair <= aWidth - kStarSlack; used += pair)
         line += QStringLiteral(" *");
     return line;
 }
