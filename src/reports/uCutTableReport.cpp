@@ -1,6 +1,7 @@
 #include "reports/uCutTableReport.h"
 
 #include "base/uResourceStrings.h"
+#include "reports/uReportMeasure.h"
 #include "settings/uGlobalSettings.h"
 
 #include <QDate>
@@ -16,10 +17,6 @@ namespace kestrix {
 
 namespace {
 
-// Texts are measured at a printer's resolution, so that widths taken when the report is prepared hold
-// on paper; the screen's coarser hinting only makes texts narrower.
-constexpr double kMeasureDpi = 1200.0;
-constexpr double kMmPerInch = 25.4;
 // The report's own margins where the printer allows less.
 constexpr double kMinimumMargin = 10.0;
 // Inner space of a cell on each side, and the space between the title band and the table, between
@@ -43,33 +40,6 @@ constexpr double kFrameLineMm = 0.15;
 constexpr double kRuleLineMm = 0.3;
 // Zeros that carry no meaning print in this grey.
 const QColor kBlendColor(150, 150, 150);
-
-const QImage &measureDevice()
-{
-    static const QImage image = [] {
-        QImage device(1, 1, QImage::Format_RGB32);
-        device.setDotsPerMeterX(qRound(kMeasureDpi / kMmPerInch * 1000));
-        device.setDotsPerMeterY(qRound(kMeasureDpi / kMmPerInch * 1000));
-        return device;
-    }();
-    return image;
-}
-
-double pxToMm(double aPixels)
-{
-    return aPixels * kMmPerInch / kMeasureDpi;
-}
-
-class TMeasure
-{
-public:
-    explicit TMeasure(const QFont &aFont) : fMetrics(aFont, &measureDevice()) {}
-    double Width(const QString &aText) const { return pxToMm(fMetrics.horizontalAdvance(aText)); }
-    double Height() const { return pxToMm(fMetrics.height()); }
-
-private:
-    QFontMetricsF fMetrics;
-};
 
 QString joined(const TDimensionValue &aValue)
 {
@@ -235,9 +205,9 @@ QFont TCutTableReport::font(bool aHeader, bool aBold) const
 
 void TCutTableReport::measureColumns()
 {
-    const TMeasure text(font(false));
-    const TMeasure header(font(true));
-    const TMeasure bold(font(false, true));
+    const TMmMetrics text(font(false));
+    const TMmMetrics header(font(true));
+    const TMmMetrics bold(font(false, true));
     fLineHeight = text.Height() * kRowSpacing;
     fHeaderHeight = header.Height() * kHeaderSpacing;
     fFooterHeight = text.Height() * kRowSpacing + kBandGap;
@@ -257,7 +227,7 @@ void TCutTableReport::measureColumns()
         for (const TTableRow &row : section.Rows) {
             if (row.Kind == TTableRowKind::Group)
                 continue;
-            const TMeasure &measure = row.Kind == TTableRowKind::Heading ? bold : text;
+            const TMmMetrics &measure = row.Kind == TTableRowKind::Heading ? bold : text;
             for (std::size_t c = 0; c < std::min(row.Cells.size(), section.Columns.size()); ++c) {
                 const TTableCell &cell = row.Cells[c];
                 if (section.Columns[c].Check)
@@ -366,13 +336,6 @@ void TCutTableReport::paginate()
 
 // ---- Painting ----------------------------------------------------------------------------------------
 
-QRectF TCutTableReport::toDevice(const TPageCanvas &aCanvas, const QRectF &aMm) const
-{
-    const double sx = aCanvas.Dpi.x() / kMmPerInch;
-    const double sy = aCanvas.Dpi.y() / kMmPerInch;
-    return QRectF(aMm.left() * sx, aMm.top() * sy, aMm.width() * sx, aMm.height() * sy);
-}
-
 namespace {
 
 void drawFitted(QPainter &aPainter, const QRectF &aRect, Qt::Alignment aAlign, const QString &aText)
@@ -423,30 +386,31 @@ void TCutTableReport::paintTitle(const TPageCanvas &aCanvas, const TTableBand &a
     QPainter &painter = *aCanvas.Painter;
     const double top = aBand.Top;
     if (!fLogo.isNull())
-        painter.drawImage(toDevice(aCanvas, QRectF(fContent.left(), top, fLogoBox.width(), fLogoBox.height())), fLogo);
+        painter.drawImage(MmToDevice(aCanvas, QRectF(fContent.left(), top, fLogoBox.width(), fLogoBox.height())),
+                          fLogo);
     const double left = TitleLeft();
     const double width = fContent.right() - left;
     const auto line = [&](int aLine) { return QRectF(left, top + aLine * fLineHeight, width, fLineHeight); };
     painter.setPen(Qt::black);
     painter.setFont(font(false));
     const QString separator = QStringLiteral(": ");
-    drawFitted(painter, toDevice(aCanvas, line(0)), Qt::AlignLeft | Qt::AlignVCenter,
+    drawFitted(painter, MmToDevice(aCanvas, line(0)), Qt::AlignLeft | Qt::AlignVCenter,
                ResString(TResString::TableDate) + separator + fDate);
     if (!fTitles.Order.isEmpty())
-        drawFitted(painter, toDevice(aCanvas, line(1)), Qt::AlignLeft | Qt::AlignVCenter,
+        drawFitted(painter, MmToDevice(aCanvas, line(1)), Qt::AlignLeft | Qt::AlignVCenter,
                    ResString(TResString::TableOrder) + QLatin1Char(' ') + fTitles.Order);
     if (!fTitles.Sheet.isEmpty())
-        drawFitted(painter, toDevice(aCanvas, line(2)), Qt::AlignLeft | Qt::AlignVCenter,
+        drawFitted(painter, MmToDevice(aCanvas, line(2)), Qt::AlignLeft | Qt::AlignVCenter,
                    ResString(TResString::TableSheet) + separator + fTitles.Sheet);
-    drawFitted(painter, toDevice(aCanvas, line(3)), Qt::AlignLeft | Qt::AlignVCenter, fTitles.Additional);
+    drawFitted(painter, MmToDevice(aCanvas, line(3)), Qt::AlignLeft | Qt::AlignVCenter, fTitles.Additional);
     if (fTitles.ShowsDimensions) {
-        drawFitted(painter, toDevice(aCanvas, line(0)), Qt::AlignRight | Qt::AlignVCenter,
+        drawFitted(painter, MmToDevice(aCanvas, line(0)), Qt::AlignRight | Qt::AlignVCenter,
                    ResString(TResString::TableDim) + separator + ResString(TResString::TableDimBrutto));
-        drawFitted(painter, toDevice(aCanvas, line(1)), Qt::AlignRight | Qt::AlignVCenter,
+        drawFitted(painter, MmToDevice(aCanvas, line(1)), Qt::AlignRight | Qt::AlignVCenter,
                    ResString(TResString::TableUnit) + QStringLiteral(": [") + fUnit + QLatin1Char(']'));
     }
     painter.setFont(font(true, true));
-    drawFitted(painter, toDevice(aCanvas, QRectF(left, top + 4 * fLineHeight, width, fHeaderHeight)),
+    drawFitted(painter, MmToDevice(aCanvas, QRectF(left, top + 4 * fLineHeight, width, fHeaderHeight)),
                Qt::AlignLeft | Qt::AlignVCenter, fTitles.TableName);
 }
 
@@ -455,7 +419,7 @@ void TCutTableReport::paintSectionTitle(const TPageCanvas &aCanvas, const TTable
     QPainter &painter = *aCanvas.Painter;
     painter.setPen(Qt::black);
     painter.setFont(font(true, true));
-    drawFitted(painter, toDevice(aCanvas, QRectF(fContent.left(), aBand.Top, fContent.width(), aBand.Height)),
+    drawFitted(painter, MmToDevice(aCanvas, QRectF(fContent.left(), aBand.Top, fContent.width(), aBand.Height)),
                Qt::AlignLeft | Qt::AlignVCenter, fSections[std::size_t(aBand.Section)].Title);
 }
 
@@ -469,20 +433,22 @@ void TCutTableReport::paintColumnHeader(const TPageCanvas &aCanvas, const TTable
         const QRectF cell(columns[c].Left, aBand.Top, columns[c].Width, aBand.Height);
         if (fFrameCells) {
             painter.setPen(linePen(aCanvas, kFrameLineMm));
-            painter.drawRect(toDevice(aCanvas, cell));
+            painter.drawRect(MmToDevice(aCanvas, cell));
         }
         painter.setPen(Qt::black);
         const TTableColumn &column = section.Columns[c];
         const Qt::Alignment align =
             column.Dimension || column.Check ? Qt::AlignHCenter | Qt::AlignVCenter : alignmentOf(column.Align);
-        drawFitted(painter, toDevice(aCanvas, cell.adjusted(kCellPadding, 0, -kCellPadding, 0)), align, column.Caption);
+        drawFitted(painter, MmToDevice(aCanvas, cell.adjusted(kCellPadding, 0, -kCellPadding, 0)), align,
+                   column.Caption);
     }
     if (!fFrameCells && !columns.empty()) {
         painter.setPen(linePen(aCanvas, kRuleLineMm));
         const double y = aBand.Top + aBand.Height;
         const double right = columns.back().Left + columns.back().Width;
-        painter.drawLine(toDevice(aCanvas, QRectF(columns.front().Left, y, right - columns.front().Left, 0)).topLeft(),
-                         toDevice(aCanvas, QRectF(right, y, 0, 0)).topLeft());
+        painter.drawLine(
+            MmToDevice(aCanvas, QRectF(columns.front().Left, y, right - columns.front().Left, 0)).topLeft(),
+            MmToDevice(aCanvas, QRectF(right, y, 0, 0)).topLeft());
     }
 }
 
@@ -500,11 +466,11 @@ void TCutTableReport::paintRow(const TPageCanvas &aCanvas, const TTableBand &aBa
         const QRectF band(left, aBand.Top, right - left, aBand.Height);
         if (fFrameCells) {
             painter.setPen(linePen(aCanvas, kFrameLineMm));
-            painter.drawRect(toDevice(aCanvas, band));
+            painter.drawRect(MmToDevice(aCanvas, band));
         }
         painter.setPen(Qt::black);
         painter.setFont(font(false, true));
-        drawFitted(painter, toDevice(aCanvas, band.adjusted(kCellPadding, 0, -kCellPadding, 0)),
+        drawFitted(painter, MmToDevice(aCanvas, band.adjusted(kCellPadding, 0, -kCellPadding, 0)),
                    Qt::AlignLeft | Qt::AlignBottom, row.Cells.empty() ? QString() : row.Cells.front().Text);
         return;
     }
@@ -513,7 +479,7 @@ void TCutTableReport::paintRow(const TPageCanvas &aCanvas, const TTableBand &aBa
         const QRectF cell(columns[c].Left, aBand.Top, columns[c].Width, aBand.Height);
         if (fFrameCells) {
             painter.setPen(linePen(aCanvas, kFrameLineMm));
-            painter.drawRect(toDevice(aCanvas, cell));
+            painter.drawRect(MmToDevice(aCanvas, cell));
         }
         if (c < row.Cells.size())
             paintCell(aCanvas, section.Columns[c], columns[c], row.Cells[c], cell);
@@ -529,10 +495,10 @@ void TCutTableReport::paintCell(const TPageCanvas &aCanvas, const TTableColumn &
         const double size = std::min(kCheckBox, aRect.height() * 0.7);
         const QRectF box(aRect.center().x() - size / 2, aRect.center().y() - size / 2, size, size);
         painter.setPen(linePen(aCanvas, kFrameLineMm));
-        painter.drawRect(toDevice(aCanvas, box));
+        painter.drawRect(MmToDevice(aCanvas, box));
         if (aCell.Checked) {
             painter.setPen(linePen(aCanvas, kRuleLineMm));
-            const QRectF tick = toDevice(aCanvas, box.adjusted(size * 0.2, size * 0.2, -size * 0.2, -size * 0.2));
+            const QRectF tick = MmToDevice(aCanvas, box.adjusted(size * 0.2, size * 0.2, -size * 0.2, -size * 0.2));
             QPainterPath path;
             path.moveTo(tick.left(), tick.center().y());
             path.lineTo(tick.left() + tick.width() * 0.4, tick.bottom());
@@ -545,7 +511,7 @@ void TCutTableReport::paintCell(const TPageCanvas &aCanvas, const TTableColumn &
         paintDimension(aCanvas, aLayout, aCell, aRect);
         return;
     }
-    drawFitted(painter, toDevice(aCanvas, aRect.adjusted(kCellPadding, 0, -kCellPadding, 0)),
+    drawFitted(painter, MmToDevice(aCanvas, aRect.adjusted(kCellPadding, 0, -kCellPadding, 0)),
                alignmentOf(aColumn.Align), aCell.Text);
 }
 
@@ -554,8 +520,8 @@ void TCutTableReport::paintDimension(const TPageCanvas &aCanvas, const TColumnLa
 {
     QPainter &painter = *aCanvas.Painter;
     const TDimensionValue &value = aCell.Dimension;
-    const QRectF cell = toDevice(aCanvas, aRect);
-    const double separator = cell.left() + toDevice(aCanvas, QRectF(0, 0, aLayout.Separator, 0)).width();
+    const QRectF cell = MmToDevice(aCanvas, aRect);
+    const double separator = cell.left() + MmToDevice(aCanvas, QRectF(0, 0, aLayout.Separator, 0)).width();
     painter.drawText(QRectF(cell.left(), cell.top(), separator - cell.left(), cell.height()),
                      int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine), value.LeftOfDecimator);
     // The part right of the separator, tile by tile: zeros that carry no meaning in the faded colour.
@@ -590,25 +556,26 @@ void TCutTableReport::paintSummary(const TPageCanvas &aCanvas, const TTableBand 
     painter.setPen(Qt::black);
     if (aBand.Kind == TTableBand::SummaryHeading) {
         painter.setPen(linePen(aCanvas, kRuleLineMm));
-        const QRectF line = toDevice(aCanvas, QRectF(left, aBand.Top, right - left, 0));
+        const QRectF line = MmToDevice(aCanvas, QRectF(left, aBand.Top, right - left, 0));
         painter.drawLine(line.topLeft(), line.topRight());
         painter.setPen(Qt::black);
         painter.setFont(font(false, true));
-        drawFitted(painter, toDevice(aCanvas, QRectF(left + kCellPadding, aBand.Top, right - left, aBand.Height)),
+        drawFitted(painter, MmToDevice(aCanvas, QRectF(left + kCellPadding, aBand.Top, right - left, aBand.Height)),
                    Qt::AlignLeft | Qt::AlignVCenter, ResString(TResString::ReportSummary));
         return;
     }
     painter.setFont(font(false));
-    const TMeasure measure(font(false));
+    const TMmMetrics measure(font(false));
     double captions = 0;
     for (const TTableSummaryLine &line : section.Summary)
         captions = std::max(captions, measure.Width(line.Caption) + kWidthSlack);
     const TTableSummaryLine &line = section.Summary[std::size_t(aBand.Index)];
     const double valueLeft = left + kCellPadding + captions + 2 * kCellPadding;
     drawFitted(painter,
-               toDevice(aCanvas, QRectF(left + kCellPadding, aBand.Top, captions + kCellPadding, aBand.Height)),
+               MmToDevice(aCanvas, QRectF(left + kCellPadding, aBand.Top, captions + kCellPadding, aBand.Height)),
                Qt::AlignLeft | Qt::AlignVCenter, line.Caption);
-    drawFitted(painter, toDevice(aCanvas, QRectF(valueLeft, aBand.Top, std::max(0.0, right - valueLeft), aBand.Height)),
+    drawFitted(painter,
+               MmToDevice(aCanvas, QRectF(valueLeft, aBand.Top, std::max(0.0, right - valueLeft), aBand.Height)),
                Qt::AlignLeft | Qt::AlignVCenter, line.Value);
 }
 
@@ -617,11 +584,11 @@ void TCutTableReport::paintFooter(const TPageCanvas &aCanvas, int aIndex) const
     QPainter &painter = *aCanvas.Painter;
     const double top = fContent.bottom() - fFooterHeight + kBandGap;
     painter.setPen(linePen(aCanvas, kFrameLineMm));
-    const QRectF rule = toDevice(aCanvas, QRectF(fContent.left(), top, fContent.width(), 0));
+    const QRectF rule = MmToDevice(aCanvas, QRectF(fContent.left(), top, fContent.width(), 0));
     painter.drawLine(rule.topLeft(), rule.topRight());
     painter.setPen(Qt::black);
     painter.setFont(font(false));
-    const QRectF band = toDevice(aCanvas, QRectF(fContent.left(), top, fContent.width(), fFooterHeight - kBandGap));
+    const QRectF band = MmToDevice(aCanvas, QRectF(fContent.left(), top, fContent.width(), fFooterHeight - kBandGap));
     drawFitted(painter, band, Qt::AlignLeft | Qt::AlignVCenter,
                ResString(TResString::TableFooter).arg(ResString(TResString::ApplicationTitle)));
     drawFitted(painter, band, Qt::AlignRight | Qt::AlignVCenter, PageNumberText(aIndex));

@@ -174,7 +174,6 @@ private:
                         const QRectF &aRect) const;
     void paintSummary(const TPageCanvas &aCanvas, const TTableBand &aBand) const;
     void paintFooter(const TPageCanvas &aCanvas, int aIndex) const;
-    QRectF toDevice(const TPageCanvas &aCanvas, const QRectF &aMm) const;
 
     // Settings taken when prepared.
     QString fFontName;

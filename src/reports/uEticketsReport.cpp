@@ -3,11 +3,11 @@
 #include "base/uResourceStrings.h"
 #include "model/uDimensionCalc.h"
 #include "model/uGlobalLists.h"
+#include "reports/uReportMeasure.h"
 #include "settings/uGlobalSettings.h"
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,6 @@ namespace kestrix {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-constexpr double kMeasureDpi = 1200.0;
 // The space between two lines of a label.
 constexpr double kLineGap = 0.5;
 // A text area without veneer margins keeps this much clear of the label's edges, above and below together.
@@ -39,17 +37,6 @@ constexpr double kPaperTolerance = 0.5;
 constexpr double kStarSlack = 0.5;
 const QString kFontName = QStringLiteral("Arial");
 
-const QImage &measureDevice()
-{
-    static const QImage image = [] {
-        QImage device(1, 1, QImage::Format_RGB32);
-        device.setDotsPerMeterX(qRound(kMeasureDpi / kMmPerInch * 1000));
-        device.setDotsPerMeterY(qRound(kMeasureDpi / kMmPerInch * 1000));
-        return device;
-    }();
-    return image;
-}
-
 QFont labelFont(int aPointSize)
 {
     QFont font(kFontName);
@@ -64,26 +51,19 @@ double lineHeight(int aPointSize)
     const auto found = heights.constFind(aPointSize);
     if (found != heights.constEnd())
         return *found;
-    const double height = QFontMetricsF(labelFont(aPointSize), &measureDevice()).height() * kMmPerInch / kMeasureDpi;
+    const double height = TMmMetrics(labelFont(aPointSize)).Height();
     heights.insert(aPointSize, height);
     return height;
 }
 
 double textWidth(const QString &aText, int aPointSize)
 {
-    return QFontMetricsF(labelFont(aPointSize), &measureDevice()).horizontalAdvance(aText) * kMmPerInch / kMeasureDpi;
+    return TMmMetrics(labelFont(aPointSize)).Width(aText);
 }
 
 QString caption(bool aOn, const QString &aText)
 {
     return aOn ? aText + QLatin1Char(' ') : QString();
-}
-
-QRectF toDevice(const TPageCanvas &aCanvas, const QRectF &aMm)
-{
-    const double sx = aCanvas.Dpi.x() / kMmPerInch;
-    const double sy = aCanvas.Dpi.y() / kMmPerInch;
-    return QRectF(aMm.left() * sx, aMm.top() * sy, aMm.width() * sx, aMm.height() * sy);
 }
 
 } // namespace
@@ -562,7 +542,7 @@ void TEticketsReport::PaintPage(int aIndex, const TPageCanvas &aCanvas) const
 void TEticketsReport::paintLabel(const TPageCanvas &aCanvas, const TLabel &aLabel) const
 {
     QPainter &painter = *aCanvas.Painter;
-    const QRectF rect = toDevice(aCanvas, aLabel.Rect);
+    const QRectF rect = MmToDevice(aCanvas, aLabel.Rect);
     painter.save();
     if (fLabels.EtiShowFrame) {
         QPen pen(Qt::black);
@@ -586,7 +566,7 @@ void TEticketsReport::paintLabel(const TPageCanvas &aCanvas, const TLabel &aLabe
     painter.setPen(Qt::black);
     const QFontMetricsF metrics(painter.font(), painter.device());
     for (int i = 0; i < aLabel.Lines.size(); ++i) {
-        const QRectF line = toDevice(aCanvas, QRectF(area.left(), area.top() + i * step, area.width(), step));
+        const QRectF line = MmToDevice(aCanvas, QRectF(area.left(), area.top() + i * step, area.width(), step));
         const QString &text = aLabel.Lines[i];
         painter.drawText(line, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine),
                          metrics.horizontalAdvance(text) <= line.width()
@@ -598,7 +578,7 @@ void TEticketsReport::paintLabel(const TPageCanvas &aCanvas, const TLabel &aLabe
         const double module = std::min(kMaxModule, available / (aLabel.Barcode.Modules + 2 * kBarcodeQuietModules));
         const QRectF bars(area.left() + kBarcodeQuietModules * module, area.bottom() + kBarcodeGap,
                           aLabel.Barcode.Modules * module, kBarcodeHeight);
-        PaintBarcode(painter, aLabel.Barcode, toDevice(aCanvas, bars));
+        PaintBarcode(painter, aLabel.Barcode, MmToDevice(aCanvas, bars));
     }
     painter.restore();
 }
@@ -620,7 +600,8 @@ void TEticketsReport::paintIndex(const TPageCanvas &aCanvas, const TLabel &aLabe
     QRectF area = aInner;
     if (fMarks)
         area.adjust(0, 0, -fMarkHeight, -fMarkHeight);
-    painter.drawText(toDevice(aCanvas, area), int(Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine), aLabel.Index);
+    painter.drawText(MmToDevice(aCanvas, area), int(Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine),
+                     aLabel.Index);
 }
 
 void TEticketsReport::paintMarks(const TPageCanvas &aCanvas, const TLabel &aLabel, const QRectF &aInner) const
@@ -660,21 +641,21 @@ void TEticketsReport::paintMarks(const TPageCanvas &aCanvas, const TLabel &aLabe
         if (!mark.Present)
             continue;
         const auto &side = sides[i];
-        const QRectF edge = toDevice(aCanvas, QRectF(side.Edge.p1(), side.Edge.p2()));
+        const QRectF edge = MmToDevice(aCanvas, QRectF(side.Edge.p1(), side.Edge.p2()));
         painter.setPen(bar);
         painter.drawLine(edge.topLeft(), edge.bottomRight());
         painter.setPen(Qt::black);
         painter.setFont(font);
         if (side.Angle == 0) {
-            painter.drawText(toDevice(aCanvas, side.Text), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+            painter.drawText(MmToDevice(aCanvas, side.Text), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
                              mark.Text);
             continue;
         }
         painter.save();
-        const QRectF pivot = toDevice(aCanvas, QRectF(side.Pivot, QSizeF()));
+        const QRectF pivot = MmToDevice(aCanvas, QRectF(side.Pivot, QSizeF()));
         painter.translate(pivot.topLeft());
         painter.rotate(side.Angle);
-        painter.drawText(toDevice(aCanvas, side.Text), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+        painter.drawText(MmToDevice(aCanvas, side.Text), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
                          mark.Text);
         painter.restore();
     }
