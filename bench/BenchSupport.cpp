@@ -8,6 +8,7 @@
 #include "model/uStorageSheet.h"
 #include "settings/uGlobalSettings.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -71,6 +72,18 @@ IStorageSheetPtr workshopSheet(bool aSheetGrain)
 }
 
 } // namespace
+
+void EnsureGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "kestrix-bench";
+    static char *argv[] = {name, nullptr};
+    if (QGuiApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+}
 
 void UseBenchSettings()
 {

@@ -13,6 +13,10 @@ inline constexpr int kMm = 1000;
 // nothing beside the program. Safe to call any number of times.
 void UseBenchSettings();
 
+// Fonts need a GUI application; the benchmarks run without a display (the offscreen platform). Safe to
+// call any number of times.
+void EnsureGuiApplication();
+
 // 200 pieces of 30 part types as cabinets have them (every third with grain), drawn from aOrderSeed,
 // on 2800 x 2070 mm boards with 10 mm trims, a 4 mm saw, packet and multi-scheme cutting. The sheet and
 // its tool are in the process-wide lists; the generator is set to aGeneratorSeed before the task is built.

@@ -12,7 +12,6 @@
 #include "model/uListOfItems.h"
 #include "model/uStorageSheet.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -23,27 +22,14 @@ using namespace kestrix;
 
 namespace {
 
-// Fonts need a GUI application; the benchmarks run without a display.
-void ensureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "kestrix-bench";
-    static char *argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
-}
-
 ICutTaskPtr smallPartsTask()
 {
     bench::UseBenchSettings();
     IPtr<TStorageSheet> sheet = New<TStorageSheet>(true, true);
     sheet->GetMaterial()->SetWidth(2800 * bench::kMm);
     sheet->GetMaterial()->SetHeight(2070 * bench::kMm);
-    sheet->GetSettings()->SetSheetPreCutValues(TPreCutValues{10 * bench::kMm, 10 * bench::kMm, 10 * bench::kMm,
-                                                             10 * bench::kMm});
+    sheet->GetSettings()->SetSheetPreCutValues(
+        TPreCutValues{10 * bench::kMm, 10 * bench::kMm, 10 * bench::kMm, 10 * bench::kMm});
     ICutToolPtr tool = New<TCutTool>();
     tool->SetCurfWidth(4 * bench::kMm);
     GlobalCutTools()->AddCutTool(tool, true);
@@ -58,12 +44,12 @@ ICutTaskPtr smallPartsTask()
         int Width, Height, Count;
     };
     const TType types[] = {
-        {"Drawer bottom", 180, 140, 40}, {"Spacer", 120, 90, 60},   {"Bracket", 150, 110, 50},
-        {"Shelf clip", 90, 70, 60},      {"Lid", 200, 160, 30},     {"Cleat", 160, 60, 60},
+        {"Drawer bottom", 180, 140, 40}, {"Spacer", 120, 90, 60}, {"Bracket", 150, 110, 50},
+        {"Shelf clip", 90, 70, 60},      {"Lid", 200, 160, 30},   {"Cleat", 160, 60, 60},
     };
     for (const TType &type : types)
-        order->Add(New<TCutElement>(QString::fromLatin1(type.Name), type.Width * bench::kMm,
-                                    type.Height * bench::kMm, type.Count, false));
+        order->Add(New<TCutElement>(QString::fromLatin1(type.Name), type.Width * bench::kMm, type.Height * bench::kMm,
+                                    type.Count, false));
     RandomGenerator().SetRandSeed(4321);
     return BuildCutTask(order, sheet, false, opaDoNothing, 0);
 }
@@ -96,7 +82,7 @@ TBenchScheme busiestScheme()
 
 static void BM_DrawScheme(benchmark::State &state)
 {
-    ensureGuiApplication();
+    bench::EnsureGuiApplication();
     static const TBenchScheme scheme = busiestScheme();
     if (scheme.Index < 0) {
         state.SkipWithError("the bench task was not optimised");

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation
   cups printer-driver-cups-pdf poppler-utils
+  libzint-dev zbar-tools
 )
 missing=()
 for p in "${packages[@]}"; do

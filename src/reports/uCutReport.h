@@ -107,6 +107,8 @@ public:
 
 protected:
     virtual void prepare(const TReportContext &aContext) = 0;
+    // A report that prints on paper of its own (the label sheets) replaces the printer's while it prepares.
+    void SetPageLayout(const QPageLayout &aLayout) { fPageLayout = aLayout; }
 
 private:
     TKindOfMyPrinters fKind;

@@ -1,8 +1,8 @@
 #include "reports/uPrintJob.h"
 
 #include "base/uResourceStrings.h"
-#include "reports/uCutSchemeReport.h"
 #include "reports/uListOfPrinters.h"
+#include "reports/uReportForms.h"
 #include "reports/uReportOutput.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uUserMessage.h"
@@ -18,9 +18,7 @@ namespace {
 
 std::map<TReportId, TReportMaker> &makers()
 {
-    static std::map<TReportId, TReportMaker> table{
-        {TReportId::Schemes, [] { return std::make_shared<TCutSchemeReport>(); }},
-    };
+    static std::map<TReportId, TReportMaker> table = InstalledReportForms();
     return table;
 }
 

@@ -40,7 +40,8 @@ TKindOfMyPrinters ReportKind(TReportId aId);
 
 using TReportMaker = std::function<TCutReportPtr()>;
 // Installs the form of report aId and returns the maker it replaces (null for none). Until a form is
-// installed, the report has no page. The scheme printout is installed from the start.
+// installed, the report has no page. The program's forms (reports/uReportForms.h) are installed from the
+// start.
 TReportMaker RegisterReportMaker(TReportId aId, TReportMaker aMaker);
 // A new report of aId: its form, or an empty report.
 TCutReportPtr MakeReport(TReportId aId);

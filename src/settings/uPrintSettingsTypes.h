@@ -144,6 +144,8 @@ struct TEticketsSettings
     QString SchPrintSchemeDimText;
     QString SchPrintSetNameText;
     QString SchPrintSheetNameText;
+
+    friend bool operator==(const TEticketsSettings &, const TEticketsSettings &) = default;
 };
 
 } // namespace kestrix

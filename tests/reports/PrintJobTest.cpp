@@ -172,6 +172,10 @@ TEST_F(PrintJob, RegisteredFormsJoinTheJobAndLearnTheirPageCount)
 
 TEST_F(PrintJob, UnregisteredFormsMakeNoPage)
 {
+    for (const TReportId id : {TReportId::SolutionValues, TReportId::SchemeList, TReportId::ElementsInList,
+                               TReportId::ElementsOnSheets, TReportId::ElementsOnOffCuts, TReportId::ElementsOnScheme,
+                               TReportId::WasteList, TReportId::Etickets, TReportId::SheetList})
+        fReplaced.emplace_back(id, RegisterReportMaker(id, nullptr));
     TPrintSettings settings;
     settings.PrintScheme = false;
     settings.PrintTable = true;
@@ -202,6 +206,7 @@ TEST_F(PrintJob, EachReportPrintsOnItsPrinterWithItsCopiesAndColour)
     settings.SchemeCountOfCopies = 2;
     settings.SchemePrintersName = u"Office"_qs;
     settings.PrintTable = true;
+    settings.PrintSchemeValues = settings.PrintElementsOnScheme = settings.PrintWaste = false;
     settings.TablePrintersName = u"Mono"_qs;
     SetSettings(settings);
     Install(TReportId::SolutionValues, 3);
@@ -249,6 +254,7 @@ TEST_F(PrintJob, AVanishedPrinterOrAMissingPaperStopsTheJobBeforeAnyPage)
 {
     TPrintSettings settings;
     settings.PrintTable = true;
+    settings.PrintSchemeValues = settings.PrintElementsOnScheme = settings.PrintWaste = false;
     settings.TablePrintersName = u"Mono"_qs;
     SetSettings(settings);
     Install(TReportId::SolutionValues, 1);
@@ -307,6 +313,7 @@ TEST_F(PrintJob, OnePdfHoldsEveryPageOnItsOwnPaper)
     TPrintSettings settings;
     settings.SchemeOnSheet = 2;
     settings.PrintTable = true;
+    settings.PrintSchemeValues = settings.PrintElementsOnScheme = settings.PrintWaste = false;
     SetSettings(settings);
     Install(TReportId::SolutionValues, 2);
     TPrintJob job;

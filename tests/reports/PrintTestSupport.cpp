@@ -86,6 +86,19 @@ QSize PdfPageSizePoints(const QString &aPath, int aPage)
     return QSize(qRound(match.captured(1).toDouble()), qRound(match.captured(2).toDouble()));
 }
 
+QString PdfText(const QString &aPath, int aPage)
+{
+    QStringList arguments{QStringLiteral("-layout")};
+    if (aPage > 0)
+        arguments << QStringLiteral("-f") << QString::number(aPage) << QStringLiteral("-l") << QString::number(aPage);
+    arguments << aPath << QStringLiteral("-");
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QImage PdfPageImage(const QString &aPath, int aPage, int aDpi)
 {
     QTemporaryDir folder;

@@ -56,6 +56,8 @@ private:
 int PdfPageCount(const QString &aPath);
 // pdfinfo's "Page size" of page aPage (from 1) in points, rounded; empty when it cannot be read.
 QSize PdfPageSizePoints(const QString &aPath, int aPage);
+// The text of page aPage (from 1; 0: every page) as pdftotext reads it, pages separated by form feeds.
+QString PdfText(const QString &aPath, int aPage = 0);
 // Page aPage (from 1) rendered by pdftoppm at aDpi; null when it cannot be.
 QImage PdfPageImage(const QString &aPath, int aPage, int aDpi);
 
