@@ -1,6 +1,7 @@
 #include "ui/uFieldHint.h"
 
-#include <QToolTip>
+#include "ui/uValidate.h"
+
 #include <QWidget>
 
 #include <utility>
@@ -23,8 +24,8 @@ void ShowFieldHint(QWidget *aField, const QString &aCaption, const QString &aTex
         hook()(aField, aCaption, aText);
     if (!aField)
         return;
-    const QString html = QStringLiteral("<b>%1</b><br>%2").arg(aCaption.toHtmlEscaped(), aText.toHtmlEscaped());
-    QToolTip::showText(aField->mapToGlobal(QPoint(0, aField->height())), html, aField);
+    // The same balloon as every other refused field of the program.
+    TBalloonValidateUI(false).ShowMessageNoFocus(aField, aCaption, aText);
 }
 
 TFieldHintHook SetFieldHintHook(TFieldHintHook aHook)

@@ -1,6 +1,6 @@
 #pragma once
-// A hint shown at a field the user must correct: a caption and a text next to the field. A simple
-// tooltip balloon until the program's own balloon widget takes its place; tests listen through the hook.
+// A hint shown at a field the user must correct: a caption and a text in the program's balloon next to
+// the field, without taking the focus; tests listen through the hook.
 
 #include <QString>
 

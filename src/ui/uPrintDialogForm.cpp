@@ -5,6 +5,7 @@
 #include "reports/uListOfPrinters.h"
 #include "reports/uSelectedPageParser.h"
 #include "settings/uGlobalSettings.h"
+#include "ui/uEticketsSettingsForm.h"
 #include "ui/uFieldHint.h"
 #include "ui/uPreviewForm.h"
 
@@ -199,8 +200,15 @@ void TPrintSettingsFrame::addPrinterControls(QGridLayout *aGrid, int aRow, TKind
 void TPrintSettingsFrame::pageSetup(TKindOfMyPrinters aKind)
 {
     if (aKind == kmpEtickiets) {
-        if (labelSettingsHook())
+        if (labelSettingsHook()) {
             labelSettingsHook()(this);
+            return;
+        }
+        // The labels' settings are the label sheet's own, not a printer driver's: their dialog edits them.
+        const ISolutionPrintSettingsPtr settings = GetGlobalSettings()->GetSolutionPrintSettings();
+        TEticketsSettings labels = settings->GetEticketsSettings();
+        if (TEticketsSettingsForm::Edit(labels, this))
+            settings->SetEticketsSettings(labels);
         return;
     }
     // Qt's own page set-up for the kind's printer: its paper and orientation become the kind's.
