@@ -1,0 +1,76 @@
+#include "ui/uOverlayLForm.h"
+
+#include "ui/uMasterForm.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+
+namespace kestrix {
+
+TOverlayLForm::TOverlayLForm(QWidget *aParent) : QWidget(aParent)
+{
+    setEnabled(false);
+}
+
+TOverlayLForm::~TOverlayLForm()
+{
+    if (fModalLoop)
+        fModalLoop->exit(QDialog::Rejected);
+}
+
+void TOverlayLForm::ShowMe()
+{
+    if (auto *master = TMasterForm::Instance()) {
+        master->SetCurrent(this);
+        return;
+    }
+    SetActive(true);
+    show();
+}
+
+void TOverlayLForm::HideMe()
+{
+    if (fModalLoop)
+        EndModal(QDialog::Rejected);
+    SetActive(false);
+    hide();
+}
+
+void TOverlayLForm::CloseRequest()
+{
+    if (auto *master = TMasterForm::Instance())
+        master->AllowClose();
+    QApplication::quit();
+}
+
+int TOverlayLForm::ShowModal()
+{
+    auto *master = TMasterForm::Instance();
+    QPointer<TOverlayLForm> previous = master ? master->Current() : nullptr;
+    QEventLoop loop;
+    fModalLoop = &loop;
+    fModalResult = QDialog::Rejected;
+    ShowMe();
+    const int result = loop.exec();
+    fModalLoop = nullptr;
+    if (previous && previous != this)
+        previous->ShowMe();
+    return result;
+}
+
+void TOverlayLForm::EndModal(int aResult)
+{
+    fModalResult = aResult;
+    if (fModalLoop)
+        fModalLoop->exit(aResult);
+}
+
+void TOverlayLForm::SetActive(bool aActive)
+{
+    fActive = aActive;
+    setEnabled(aActive);
+}
+
+} // namespace kestrix
