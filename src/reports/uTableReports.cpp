@@ -187,6 +187,11 @@ TTableSection veneerSection(const TSearchVeneersInList &aUsage)
 
 } // namespace
 
+QString VeneerCellText(const QUuid &aID)
+{
+    return veneerText(aID);
+}
+
 // ---- List of elements --------------------------------------------------------------------------------
 
 TListOfElementsTableReport::TListOfElementsTableReport(TSource aSource)

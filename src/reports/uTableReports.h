@@ -27,6 +27,10 @@ private:
     TReportValueItems fValues;
 };
 
+// What a veneer cell of the element tables shows for an edge: the veneer's name, nothing for an edge
+// without veneer, "error!" for a veneer that is not in the veneer list.
+QString VeneerCellText(const QUuid &aID);
+
 // The elements of an order with their veneers, and a second table of the veneers they use.
 class TListOfElementsTableReport : public TCutTableReport
 {
