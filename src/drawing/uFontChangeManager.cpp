@@ -25,7 +25,6 @@ const QString kIconSizeKey = QStringLiteral("CustomIconFontSizeForProgram");
 const QString kIconNameKey = QStringLiteral("CustomIconFontNameForProgram");
 const QString kUseIconSystemKey = QStringLiteral("UseSystemIconFontForProgram");
 
-constexpr std::int32_t kMinimumFontSize = 8;
 // The character height of an 8-point font at 96 dpi, what sizes without a design height assume.
 constexpr std::int32_t kDefaultDesignHeight = -11;
 // The platform's face names hold at most 31 characters.
@@ -114,10 +113,10 @@ TFontChangeManager::TFontChangeManager(const QString &aIniPath, TSystemFontReade
     // An unreadable file gives the defaults, as a missing one does.
     ini.Load(fIniPath);
     // Sizes below the minimum would give unreadable windows; they read as the minimum.
-    fCustomFontSize = std::max(readInteger(ini, kSizeKey, 8), kMinimumFontSize);
+    fCustomFontSize = std::max(readInteger(ini, kSizeKey, 8), kMinimumCustomFontSize);
     fCustomFontName = ini.ReadString(kSection, kNameKey, QStringLiteral("MS Sans Serif"));
     fUseSystemFont = readBool(ini, kUseSystemKey, true);
-    fIconCustomFontSize = std::max(readInteger(ini, kIconSizeKey, fCustomFontSize), kMinimumFontSize);
+    fIconCustomFontSize = std::max(readInteger(ini, kIconSizeKey, fCustomFontSize), kMinimumCustomFontSize);
     fIconCustomFontName = ini.ReadString(kSection, kIconNameKey, fCustomFontName);
     fUseIconSystemFont = readBool(ini, kUseIconSystemKey, fUseSystemFont);
 
@@ -202,7 +201,7 @@ void TFontChangeManager::SetUseIconSystemFont(bool aValue)
 
 void TFontChangeManager::SetCustomFontSize(std::int32_t aValue)
 {
-    const std::int32_t size = std::max(aValue, kMinimumFontSize);
+    const std::int32_t size = std::max(aValue, kMinimumCustomFontSize);
     if (size == fCustomFontSize)
         return;
     fCustomFontSize = size;
@@ -212,7 +211,7 @@ void TFontChangeManager::SetCustomFontSize(std::int32_t aValue)
 
 void TFontChangeManager::SetIconCustomFontSize(std::int32_t aValue)
 {
-    const std::int32_t size = std::max(aValue, kMinimumFontSize);
+    const std::int32_t size = std::max(aValue, kMinimumCustomFontSize);
     if (size == fIconCustomFontSize)
         return;
     fIconCustomFontSize = size;

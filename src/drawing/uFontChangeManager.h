@@ -14,6 +14,9 @@
 
 namespace kestrix {
 
+// The smallest size, in points, of a font the user chose; smaller sizes are raised to it.
+inline constexpr std::int32_t kMinimumCustomFontSize = 8;
+
 // The system's font as the platform gives it: face name and character height in pixels (negative).
 struct TLogFont
 {

@@ -7,16 +7,9 @@
 
 #include <QDialog>
 
-#include <functional>
-#include <vector>
-
-class QCheckBox;
-class QDoubleSpinBox;
-class QFormLayout;
-class QLineEdit;
-class QSpinBox;
-
 namespace kestrix {
+
+class TEticketsSettingsFrame;
 
 class TEticketsSettingsForm : public QDialog
 {
@@ -32,21 +25,7 @@ public:
     static bool Edit(TEticketsSettings &aSettings, QWidget *aParent = nullptr);
 
 private:
-    QWidget *paperPage();
-    QWidget *schemePage();
-    QWidget *elementPage();
-
-    QCheckBox *check(const char *aField, const QString &aCaption, bool TEticketsSettings::*aMember);
-    QSpinBox *integer(const char *aField, int aMinimum, int aMaximum, const QString &aSuffix,
-                      int TEticketsSettings::*aMember);
-    QDoubleSpinBox *real(const char *aField, double aMinimum, double aMaximum, double TEticketsSettings::*aMember);
-    QLineEdit *text(const char *aField, QString TEticketsSettings::*aMember);
-    // A caption row: the switch that prints the caption, and its text, editable while it is on.
-    void captionRow(QFormLayout &aForm, const QString &aLabel, const char *aSwitch, bool TEticketsSettings::*aOn,
-                    const char *aText, QString TEticketsSettings::*aMember);
-
-    std::vector<std::function<void(const TEticketsSettings &)>> fShow;
-    std::vector<std::function<void(TEticketsSettings &)>> fTake;
+    TEticketsSettingsFrame *fFrame;
 };
 
 } // namespace kestrix

@@ -200,6 +200,10 @@ void TPrintSettingsFrame::addPrinterControls(QGridLayout *aGrid, int aRow, TKind
 void TPrintSettingsFrame::pageSetup(TKindOfMyPrinters aKind)
 {
     if (aKind == kmpEtickiets) {
+        if (fLabelSettingsAction) {
+            fLabelSettingsAction(this);
+            return;
+        }
         if (labelSettingsHook()) {
             labelSettingsHook()(this);
             return;

@@ -45,6 +45,9 @@ public:
     // The label settings dialog, opened by the labels' "Settings"; another window provides it.
     using TLabelSettingsHook = std::function<void(QWidget *aParent)>;
     static TLabelSettingsHook SetLabelSettingsHook(TLabelSettingsHook aHook);
+    // What the labels' "Settings" does in this frame alone, before any hook: a dialog that holds the
+    // label settings itself edits them there rather than in the stored settings.
+    void SetLabelSettingsAction(TLabelSettingsHook aAction) { fLabelSettingsAction = std::move(aAction); }
 
     // The controls, for the tests.
     QCheckBox *PrintScheme = nullptr;
@@ -88,6 +91,7 @@ private:
     int schemeCount() const;
 
     ISolutionCursorPtr fCursor;
+    TLabelSettingsHook fLabelSettingsAction;
 };
 
 class TPrintDialogForm : public QDialog
