@@ -84,7 +84,10 @@ TVeneerFrame::TVeneerFrame(QWidget *aParent)
     TakeThicknessRadioButton->setObjectName(QStringLiteral("TakeThicknessRadioButton"));
     AddThicknessRadioButton->setObjectName(QStringLiteral("AddThicknessRadioButton"));
     VeneerNameEdit->setMinimumWidth(VeneerNameEdit->fontMetrics().averageCharWidth() * kNameFieldCharacters);
+    // Room for the warning's two lines is kept, so the dialog does not change its size when it comes.
     VeenerDesigKindErrorLabel->setWordWrap(true);
+    VeenerDesigKindErrorLabel->setMinimumHeight(VeenerDesigKindErrorLabel->fontMetrics().lineSpacing() * 2);
+    VeenerDesigKindErrorLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette warning = VeenerDesigKindErrorLabel->palette();
     warning.setColor(QPalette::WindowText, Qt::red);
     VeenerDesigKindErrorLabel->setPalette(warning);

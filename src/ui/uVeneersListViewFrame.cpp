@@ -29,6 +29,7 @@ constexpr std::array<int, TVeneersListViewFrame::kColumnCount> kDefaultWidths{30
 // Cell text keeps this far from the cell's left and right edges.
 constexpr int kInsetLeft = 4;
 constexpr int kInsetRight = 6;
+constexpr int kRowPadding = 6;
 // The "no veneer" entry is never shown: rows start at the display position after it.
 constexpr int kFirstShownPosition = 1;
 
@@ -108,6 +109,13 @@ public:
         }
         }
         aPainter->restore();
+    }
+
+    // A little air above and below the text, so that the design samples have room.
+    QSize sizeHint(const QStyleOptionViewItem &aOption, const QModelIndex &aIndex) const override
+    {
+        const QSize size = QStyledItemDelegate::sizeHint(aOption, aIndex);
+        return {size.width(), std::max(size.height(), aOption.fontMetrics.height() + kRowPadding)};
     }
 
 private:
