@@ -1,6 +1,7 @@
 #include "ui/uVeneerForm.h"
 
 #include "base/uResourceStrings.h"
+#include "ui/uFontFollower.h"
 #include "ui/uVeneerFrame.h"
 
 #include <QLineEdit>
@@ -22,6 +23,7 @@ TVeneerForm::TVeneerForm(QWidget *aParent)
     layout->addLayout(ButtonRow(OKButton, CancelButton));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(OKButton, &QPushButton::clicked, this, &TVeneerForm::okClicked);
+    FollowProgramFont(this);
 }
 
 void TVeneerForm::SetVeneer(const IVeneerPtr &aVeneer, const IListOfVeneerPtr &aList, bool aItsDefault)

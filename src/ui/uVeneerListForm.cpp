@@ -5,6 +5,7 @@
 #include "settings/uGlobalSettings.h"
 #include "storage/uUserMessage.h"
 #include "storage/uVeneerListFile.h"
+#include "ui/uFontFollower.h"
 #include "ui/uMasterForm.h"
 #include "ui/uVeneerForm.h"
 #include "ui/uVeneersListViewFrame.h"
@@ -91,6 +92,7 @@ TVeneerListForm::TVeneerListForm(QWidget *aParent)
     connect(CloseAction, &QAction::triggered, this, &TVeneerListForm::CloseList);
     connect(ListViewFrame->ListView, &QTreeView::doubleClicked, this, &TVeneerListForm::EditVeneer);
     ListViewFrame->ListView->installEventFilter(this);
+    FollowProgramFont(this, [this] { ListViewFrame->FontsChanged(); });
     UpdateActions();
 }
 
@@ -300,9 +302,13 @@ TVeneerListForm *VeneerListForm()
 {
     if (!theForm()) {
         theForm() = new TVeneerListForm(TMasterForm::Instance());
-        // A window without the master window as its parent is freed with the application.
-        if (!TMasterForm::Instance())
+        // Freed when the program ends, while the settings its list view writes to are still there.
+        static const bool once = [] {
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &deleteTheForm);
             qAddPostRoutine(deleteTheForm);
+            return true;
+        }();
+        Q_UNUSED(once);
     }
     return theForm();
 }

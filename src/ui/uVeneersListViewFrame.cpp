@@ -6,6 +6,7 @@
 #include "settings/uGlobalSettings.h"
 #include "settings/uIniFile.h"
 #include "ui/uDimensionTiles.h"
+#include "ui/uFontFollower.h"
 #include "ui/uVeneerDesignSample.h"
 
 #include <QAbstractTableModel>
@@ -212,6 +213,13 @@ TVeneersListViewFrame::~TVeneersListViewFrame()
     if (fCursor)
         fCursor->RemoveObserver(fObserver.get());
     fObserver->Detach();
+}
+
+void TVeneersListViewFrame::FontsChanged()
+{
+    ListView->header()->setFont(ProgramIconFont());
+    measure();
+    ListView->viewport()->update();
 }
 
 void TVeneersListViewFrame::readColumnWidths()

@@ -56,6 +56,8 @@ public:
     // Sorts the display order as the application settings say and rebuilds the rows.
     void SortAsSettingsSay();
     static TCutItemSortKind SortKindOfColumn(int aColumn);
+    // The program's fonts changed: the header takes the icon font, and the lengths are measured again.
+    void FontsChanged();
 
     QTreeView *const ListView;
 

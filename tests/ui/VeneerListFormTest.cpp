@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "base/uResourceStrings.h"
+#include "drawing/uFontChangeManager.h"
 #include "model/uCutItem.h"
 #include "model/uGlobalLists.h"
 #include "model/uListOfItems.h"
@@ -30,6 +31,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 
@@ -511,6 +513,61 @@ TEST_F(VeneerListFormTest, TheVeneersCommandShowsTheOneWindowOverTheProcessWideL
     delete form;
     EXPECT_NE(VeneerListForm(), nullptr);
     delete VeneerListForm();
+}
+
+TEST_F(VeneerListFormTest, DoubleClickEditsOnlyTheKindsTheUserMade)
+{
+    TVeneerListForm form;
+    form.SetListCursor(cursor);
+    ASSERT_TRUE(ShowActive(form));
+    QTreeView *view = form.ListViewFrame->ListView;
+    const auto doubleClick = [view](int aRow) {
+        const QPoint at = view->visualRect(view->model()->index(aRow, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    };
+    // The default veneer: no editor (one that opened by mistake is closed again, and noted).
+    bool unexpected = false;
+    QTimer::singleShot(0, [&unexpected] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            unexpected = true;
+            modal->close();
+        }
+    });
+    doubleClick(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(unexpected);
+    EXPECT_EQ(cursor->CurrentPosition(), 1);
+    bool shown = false;
+    whenEditorShows([&shown](TVeneerForm &aEditor) {
+        shown = true;
+        EXPECT_EQ(aEditor.Frame->VeneerNameEdit->text(), QStringLiteral("Walnut"));
+        aEditor.CancelButton->click();
+    });
+    doubleClick(3);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(walnut->GetName(), QStringLiteral("Walnut"));
+    form.done(QDialog::Rejected);
+}
+
+TEST_F(VeneerListFormTest, TheWindowsFollowTheProgramFont)
+{
+    const IFontChangeManagerPtr fonts = GetFontChangeManager();
+    TVeneerListForm form;
+    form.SetListCursor(cursor);
+    const int narrow = form.ListViewFrame->WidthOverPrecision();
+    fonts->BeginChange();
+    fonts->SetCustomFontName(QStringLiteral("DejaVu Serif"));
+    fonts->SetCustomFontSize(20);
+    fonts->SetUseSystemFont(false);
+    fonts->EndChange();
+    EXPECT_EQ(form.font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(form.ListViewFrame->ListView->font().pixelSize(), std::abs(fonts->GetFontHeight()));
+    EXPECT_EQ(form.Editor()->font().family(), QStringLiteral("DejaVu Serif"));
+    // The lengths are measured again in the larger font.
+    EXPECT_GT(form.ListViewFrame->WidthOverPrecision(), narrow);
+    fonts->SetUseSystemFont(true);
+    EXPECT_EQ(form.font(), QApplication::font());
 }
 
 } // namespace
