@@ -248,28 +248,18 @@ void TVeneerFrame::StoreInto(IVeneer &aVeneer) const
     aVeneer.SetColor(ColorPickerFrame->GetColor());
 }
 
-bool TVeneerFrame::refuse(QWidget *aField, const QString &aTitle, const QString &aText, IValidateUI &aUI)
-{
-    aUI.ShowMessage(aField, aTitle, aText);
-    if (auto *edit = qobject_cast<QLineEdit *>(aField))
-        edit->selectAll();
-    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(aField))
-        spin->selectAll();
-    return false;
-}
-
 bool TVeneerFrame::checkName(IValidateUI &aUI) const
 {
     if (!VeneerNameEdit->isEnabled())
         return true;
     const QString name = VeneerNameEdit->text().trimmed();
     if (name.isEmpty())
-        return refuse(VeneerNameEdit, ResString(TResString::VeneerEmptyNameTitle),
-                      ResString(TResString::VeneerEmptyName), aUI);
+        return RefuseControl(VeneerNameEdit, ResString(TResString::VeneerEmptyNameTitle),
+                             ResString(TResString::VeneerEmptyName), aUI);
     // An edited kind keeps its name; only a new one may not take a name already listed.
     if (!fIsEditing && fVeneerList && fVeneerList->GetVeneerFromName(name))
-        return refuse(VeneerNameEdit, ResString(TResString::VeneerNameExistsTitle),
-                      ResString(TResString::VeneerNameExists), aUI);
+        return RefuseControl(VeneerNameEdit, ResString(TResString::VeneerNameExistsTitle),
+                             ResString(TResString::VeneerNameExists), aUI);
     return true;
 }
 
@@ -282,21 +272,21 @@ bool TVeneerFrame::checkLength(TDimensionSpinEdit *aEdit, IValidateUI &aUI) cons
         ResString(thickness ? TResString::VeneerIncorrectThickness : TResString::VeneerIncorrectReportAdd);
     const auto value = typedLength(aEdit);
     if (!value)
-        return refuse(aEdit, title, ResString(TResString::PrecisionExceeded), aUI);
+        return RefuseControl(aEdit, title, ResString(TResString::PrecisionExceeded), aUI);
     const std::int32_t maximum = thickness ? kMaximumVeneerThickness : kMaximumVeneerReportAdd;
     if (*value >= 0 && *value <= maximum)
         return true;
     const IDimensionCalcPtr calc = GetDimensionCalc();
     const QString bounds = ResString(thickness ? TResString::VeneerThicknessBounds : TResString::VeneerReportAddBounds);
-    return refuse(aEdit, title, bounds.arg(calc->LengthTextWithUnit(0), calc->LengthTextWithUnit(maximum)), aUI);
+    return RefuseControl(aEdit, title, bounds.arg(calc->LengthTextWithUnit(0), calc->LengthTextWithUnit(maximum)), aUI);
 }
 
 bool TVeneerFrame::checkDesign(IValidateUI &aUI) const
 {
     if (ChosenDesignIndex() >= 0)
         return true;
-    return refuse(VeneerDesignKindComboBox, ResString(TResString::VeneerChooseDesignTitle),
-                  ResString(TResString::VeneerChooseDesign), aUI);
+    return RefuseControl(VeneerDesignKindComboBox, ResString(TResString::VeneerChooseDesignTitle),
+                         ResString(TResString::VeneerChooseDesign), aUI);
 }
 
 bool TVeneerFrame::ValidateAll(IValidateUI &aUI)

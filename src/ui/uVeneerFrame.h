@@ -78,7 +78,6 @@ private:
     bool checkLength(TDimensionSpinEdit *aEdit, IValidateUI &aUI) const;
     bool checkDesign(IValidateUI &aUI) const;
     std::optional<std::int32_t> typedLength(const TDimensionSpinEdit *aEdit) const;
-    static bool refuse(QWidget *aField, const QString &aTitle, const QString &aText, IValidateUI &aUI);
 
     IVeneerPtr fVeneer;
     IListOfVeneerPtr fVeneerList;
