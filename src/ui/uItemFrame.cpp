@@ -249,12 +249,7 @@ bool TItemFrame::ValidateControl(QWidget *aControl, IValidateUI &aUI)
 
 bool TItemFrame::refuse(QWidget *aField, const QString &aTitle, const QString &aText, IValidateUI &aUI) const
 {
-    aUI.ShowMessage(aField, aTitle, aText);
-    if (auto *edit = qobject_cast<QLineEdit *>(aField))
-        edit->selectAll();
-    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(aField))
-        spin->selectAll();
-    return false;
+    return RefuseControl(aField, aTitle, aText, aUI);
 }
 
 bool TItemFrame::refuseBounds(QWidget *aField, std::int32_t aMinimum, std::int32_t aMaximum, IValidateUI &aUI) const

@@ -3,7 +3,9 @@
 #include "base/uResourceStrings.h"
 #include "ui/uBalloonHint.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace kestrix {
@@ -37,6 +39,16 @@ bool validateOne(QWidget *aNode, QWidget *aControl, IValidateUI &aUI)
 }
 
 } // namespace
+
+bool RefuseControl(QWidget *aControl, const QString &aTitle, const QString &aText, IValidateUI &aUI)
+{
+    aUI.ShowMessage(aControl, aTitle, aText);
+    if (auto *edit = qobject_cast<QLineEdit *>(aControl))
+        edit->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(aControl))
+        spin->selectAll();
+    return false;
+}
 
 QPoint MessageAnchor(const QWidget &aControl)
 {

@@ -67,6 +67,10 @@ private:
     bool fAutoFocus;
 };
 
+// A refused value: shows aTitle and aText at aControl through aUI and selects the control's text, ready to
+// be typed over. Returns false, the answer of a check that refused.
+bool RefuseControl(QWidget *aControl, const QString &aTitle, const QString &aText, IValidateUI &aUI);
+
 // Where a message points by default: the right edge, half way down.
 QPoint MessageAnchor(const QWidget &aControl);
 
