@@ -8,6 +8,7 @@
 #include "ui/uWindowManager.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -30,16 +31,9 @@ QString sheetName(const IStorageSheetPtr &aSheet)
     return name.trimmed().isEmpty() ? ResString(TResString::NaviSheet) : name;
 }
 
-// The window manager's operations take the sheet and the set as these handles.
-IStorageSheetPtr sheetOf(const IInterfacePtr &aEntry)
-{
-    return Supports<IStorageSheet>(aEntry);
-}
-
-IListOfElementsPtr setOf(const IInterfacePtr &aEntry)
-{
-    return Supports<IListOfElements>(aEntry);
-}
+// A caption is at most this many average characters wide; a longer name ends in "..." and shows whole
+// in the caption's tool tip.
+constexpr int kCaptionCharacters = 30;
 
 } // namespace
 
@@ -124,6 +118,7 @@ void TNaviButtonsBarFrame::buildLevels()
         auto *caption = new QToolButton(this);
         caption->setObjectName(QStringLiteral("LevelButton%1").arg(level));
         caption->setAutoRaise(true);
+        caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         caption->setToolButtonStyle(Qt::ToolButtonTextOnly);
         QFont bold = caption->font();
         bold.setBold(true);
@@ -192,7 +187,7 @@ void TNaviButtonsBarFrame::SetLevelHandler(int aLevel, std::function<void()> aHa
 
 QString TNaviButtonsBarFrame::LevelCaption(int aLevel) const
 {
-    return LevelButton(aLevel)->text();
+    return fCaptions.at(std::size_t(aLevel));
 }
 
 void TNaviButtonsBarFrame::UpdateButtons()
@@ -212,15 +207,21 @@ void TNaviButtonsBarFrame::showEvent(QShowEvent *aEvent)
 
 void TNaviButtonsBarFrame::updateCaptions()
 {
-    fLevelButtons[0]->setText(ResString(fLibrary ? TResString::NaviLibrary : TResString::NaviListOfSheets));
     const QString set = fSet ? setName(fSet) : ResString(TResString::NaviSet);
-    if (fLibrary) {
-        fLevelButtons[1]->setText(set);
-        fLevelButtons[2]->setText(ResString(TResString::NaviSet));
-        return;
-    }
-    fLevelButtons[1]->setText(fSheet ? sheetName(fSheet) : ResString(TResString::NaviSheet));
-    fLevelButtons[2]->setText(set);
+    const QString sheet = fSheet ? sheetName(fSheet) : ResString(TResString::NaviSheet);
+    setCaption(0, ResString(fLibrary ? TResString::NaviLibrary : TResString::NaviListOfSheets));
+    setCaption(1, fLibrary ? set : sheet);
+    setCaption(2, fLibrary ? ResString(TResString::NaviSet) : set);
+}
+
+void TNaviButtonsBarFrame::setCaption(int aLevel, const QString &aText)
+{
+    fCaptions.at(std::size_t(aLevel)) = aText;
+    QToolButton *button = LevelButton(aLevel);
+    const QFontMetrics metrics(button->font());
+    const QString shown = metrics.elidedText(aText, Qt::ElideRight, metrics.averageCharWidth() * kCaptionCharacters);
+    button->setText(shown);
+    button->setToolTip(shown == aText ? QString() : aText);
 }
 
 void TNaviButtonsBarFrame::updateLevelVisibility()
@@ -317,11 +318,11 @@ void TNaviButtonsBarFrame::chosen(int aLevel, int aIndex)
         return;
     const IInterfacePtr entry = entries[std::size_t(aIndex)];
     if (aLevel == 1 && !fLibrary)
-        manager->ShowSheetedSets(nullptr, sheetOf(entry));
+        manager->ShowSheetedSets(nullptr, Supports<IStorageSheet>(entry));
     else if (aLevel == 1)
-        manager->ShowLibraryItems(setOf(entry));
+        manager->ShowLibraryItems(Supports<IListOfElements>(entry));
     else
-        manager->ShowSheetedItems(setOf(entry), fSheet);
+        manager->ShowSheetedItems(Supports<IListOfElements>(entry), fSheet);
 }
 
 void TNaviButtonsBarFrame::followWindowManager()

@@ -70,6 +70,7 @@ public:
     QToolButton *LevelButton(int aLevel) const { return fLevelButtons.at(std::size_t(aLevel)); }
     QToolButton *DropDownButton(int aLevel) const { return fDropDownButtons.at(std::size_t(aLevel)); }
     TListPopupForm *DropDown(int aLevel) const { return fDropDowns.at(std::size_t(aLevel)); }
+    // The caption of a level as a whole (a long one is shown shortened).
     QString LevelCaption(int aLevel) const;
 
 protected:
@@ -79,6 +80,7 @@ private:
     void buildButtons();
     void buildLevels();
     void updateCaptions();
+    void setCaption(int aLevel, const QString &aText);
     void updateLevelVisibility();
     void openDropDown(int aLevel);
     void chosen(int aLevel, int aIndex);
@@ -109,6 +111,7 @@ private:
     std::array<QToolButton *, kLevels> fDropDownButtons{};
     std::array<QWidget *, kLevels> fSeparators{};
     std::array<TListPopupForm *, kLevels> fDropDowns{};
+    std::array<QString, kLevels> fCaptions;
     std::array<std::function<void()>, kLevels> fLevelHandlers;
 
     IWindowManager *fManager = nullptr;

@@ -8,7 +8,9 @@
 #include "ui/uMasterForm.h"
 #include "ui/uNaviButtonsBarFrame.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -159,6 +161,7 @@ TEST_F(NaviButtonsBarFrameTest, LevelCaptionsNameTheCurrentObjects)
     EXPECT_EQ(fBar->LevelCaption(2), u"Kitchen"_qs);
     fBar->SetCurrentSet(fNameless);
     EXPECT_EQ(fBar->LevelCaption(2), u"<no set name>"_qs);
+    QApplication::processEvents();
     SaveGrab(*fBar, u"navi-bar-sheet"_qs);
 
     fBar->SetLibrary(true);
@@ -166,6 +169,19 @@ TEST_F(NaviButtonsBarFrameTest, LevelCaptionsNameTheCurrentObjects)
     EXPECT_EQ(fBar->LevelCaption(1), u"<no set name>"_qs) << "in the library the set is level 1";
     fBar->SetCurrentSet(nullptr);
     EXPECT_EQ(fBar->LevelCaption(1), u"Set"_qs);
+}
+
+TEST_F(NaviButtonsBarFrameTest, ALongNameIsShortenedAndShownWholeInTheHint)
+{
+    const QString name = u"Kitchen cabinets for the Müller family, second floor, with the pantry"_qs;
+    fKitchen->SetName(name);
+    fBar->SetCurrentSet(fKitchen);
+    EXPECT_EQ(fBar->LevelCaption(2), name);
+    QToolButton *caption = fBar->LevelButton(2);
+    EXPECT_TRUE(caption->text().endsWith(QChar(0x2026))) << caption->text().toStdString();
+    EXPECT_EQ(caption->toolTip(), name);
+    QApplication::processEvents();
+    EXPECT_GE(caption->width(), caption->sizeHint().width()) << "a caption is never cut";
 }
 
 TEST_F(NaviButtonsBarFrameTest, LevelCountShowsThatManyLevels)
@@ -278,23 +294,37 @@ TEST_F(NaviButtonsBarFrameTest, EscapeClosesTheListWithoutAChoice)
 
 TEST_F(NaviButtonsBarFrameTest, DropDownsOpenUnderTheirButtonWithTheStoredSize)
 {
-    settings()->SetNaviPopupSize(QSize(300, 180));
-    QTest::mouseClick(fBar->DropDownButton(1), Qt::LeftButton);
-    TListPopupForm *dropDown = fBar->DropDown(1);
-    EXPECT_EQ(dropDown->size(), QSize(300, 180));
-    const QPoint under = fBar->LevelButton(1)->mapToGlobal(QPoint(0, fBar->LevelButton(1)->height()));
+    fBar->move(0, 0);
+    settings()->SetNaviPopupSize(QSize(200, 150));
+    QTest::mouseClick(fBar->DropDownButton(0), Qt::LeftButton);
+    TListPopupForm *dropDown = fBar->DropDown(0);
+    EXPECT_EQ(dropDown->size(), QSize(200, 150));
+    const QPoint under = fBar->LevelButton(0)->mapToGlobal(QPoint(0, fBar->LevelButton(0)->height()));
     // The platform may put a frame of a pixel or two around the list.
     EXPECT_LE((dropDown->pos() - under).manhattanLength(), 4) << "just under the level's caption";
-    SaveGrab(*dropDown, u"navi-bar-drop-down"_qs);
 
-    dropDown->resize(340, 220);
-    EXPECT_EQ(settings()->GetNaviPopupSize(), QSize(340, 220)) << "the user's size is kept for the next time";
+    dropDown->resize(240, 170);
+    EXPECT_EQ(settings()->GetNaviPopupSize(), QSize(240, 170)) << "the user's size is kept for the next time";
     dropDown->hide();
 
     settings()->SetNaviPopupSize(QSize());
     QTest::mouseClick(fBar->DropDownButton(1), Qt::LeftButton);
+    dropDown = fBar->DropDown(1);
+    SaveGrab(*dropDown, u"navi-bar-drop-down"_qs);
     EXPECT_GE(dropDown->width(), fBar->LevelButton(1)->width()) << "without a size the list fits its entries";
     EXPECT_GT(dropDown->height(), 2 * dropDown->List()->sizeHintForRow(0));
+    dropDown->hide();
+}
+
+TEST_F(NaviButtonsBarFrameTest, ADropDownStaysOnTheScreen)
+{
+    fBar->move(0, 0);
+    const QRect screen = fBar->screen()->availableGeometry();
+    settings()->SetNaviPopupSize(QSize(screen.width() - 40, 150));
+    QTest::mouseClick(fBar->DropDownButton(2), Qt::LeftButton);
+    TListPopupForm *dropDown = fBar->DropDown(2);
+    EXPECT_TRUE(screen.contains(dropDown->frameGeometry().adjusted(2, 2, -2, -2)))
+        << "a list wider than the room right of its button opens further left";
     dropDown->hide();
 }
 
