@@ -522,6 +522,24 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::VeneerReportAddBounds, "Value of report additing incorrect - it's should be numeric value bettwen %1  and  %2"},
     {TResString::VeneerChooseDesignTitle, "Choice veneer design kind"},
     {TResString::VeneerChooseDesign, "Kind of veneer drawing must be choice."},
+    // The program's shell.
+    {TResString::NaviBack, "Back"},
+    {TResString::NaviBackHint, "Back to the previous window on history list"},
+    {TResString::NaviNext, "Next"},
+    {TResString::NaviNextHint, "Go to next window on history list "},
+    {TResString::NaviUp, "Up"},
+    {TResString::NaviUpHint, "Go to window one step up in window hierarchy"},
+    {TResString::NaviListOfSheets, "List of sheets"},
+    {TResString::NaviLibrary, "Library"},
+    {TResString::NaviSheet, "Sheet"},
+    {TResString::NaviSet, "Set"},
+    {TResString::NaviNoSetName, "<no set name>"},
+    {TResString::WelcomVersion, "ver"},
+    {TResString::WelcomNotice, "Cutting plans for joinery and furniture workshops"},
+    {TResString::StartupLoadReportCaption, "Library not read completely"},
+    {TResString::StartupLoadReport, "These files or lines of the library could not be read and were left out:"},
+    {TResString::StartupLoadReportMore, "... and %1 more."},
+    {TResString::StartupSettingsErrorCaption, "Settings file error"},
 };
 
 } // namespace

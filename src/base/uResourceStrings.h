@@ -489,6 +489,25 @@ enum class TResString {
     VeneerReportAddBounds,
     VeneerChooseDesignTitle,
     VeneerChooseDesign,
+    // The program's shell: the navigation bar of the list windows, the splash and program information
+    // window, the start-up.
+    NaviBack,
+    NaviBackHint,
+    NaviNext,
+    NaviNextHint,
+    NaviUp,
+    NaviUpHint,
+    NaviListOfSheets,
+    NaviLibrary,
+    NaviSheet,
+    NaviSet,
+    NaviNoSetName,
+    WelcomVersion,
+    WelcomNotice,
+    StartupLoadReportCaption,
+    StartupLoadReport,
+    StartupLoadReportMore,
+    StartupSettingsErrorCaption,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

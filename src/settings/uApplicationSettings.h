@@ -6,6 +6,8 @@
 #include "settings/uSettingsTypes.h"
 #include "settings/uTSettingsUnit.h"
 
+#include <QSize>
+
 namespace kestrix {
 
 class TApplicationSettings : public TSettings
@@ -106,6 +108,10 @@ public:
     KESTRIX_SETTING(TSolutionItemsFrameColumnSize, WasSolutionColumnSize);
     KESTRIX_SETTING(TSolutionSchemesFrameColumnSize, SolutionSchemesFrameColumnSize);
     KESTRIX_SETTING(TValuesPanelCollapsed, ValuesPanelCollapsed);
+
+    // Run-time values, not kept in the file: the size of the navigation bar's drop-down lists as the
+    // user last left it (empty: as large as the list needs).
+    KESTRIX_SETTING(QSize, NaviPopupSize);
 
 private:
     TDimensionUnit fDimensionUnit = duMm;

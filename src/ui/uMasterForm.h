@@ -1,7 +1,9 @@
 #pragma once
 // The program's one top-level window. It holds the overlay windows in a stack and shows the current one;
 // its title-bar close is passed to the current window's close request. One per program: the message
-// routine and the dialogs use it as their owner.
+// routine and the dialogs use it as their owner. It opens where the user left it: its placement (the
+// main window settings of the application settings) is read when it is made, its bounds are stored
+// whenever it is moved or resized in the normal state, and its state (maximised or not) when it goes.
 
 #include <QMainWindow>
 
@@ -30,10 +32,19 @@ public:
     // Lets the next close event through (the program is ending).
     void AllowClose() { fCloseAllowed = true; }
 
+    // Another start of the program asked for this one: restored when minimised, raised and activated.
+    void BringToFront();
+
 protected:
     void closeEvent(QCloseEvent *aEvent) override;
+    void moveEvent(QMoveEvent *aEvent) override;
+    void resizeEvent(QResizeEvent *aEvent) override;
 
 private:
+    void readPlacement();
+    void storeBounds();
+    void storeState();
+
     QStackedWidget *fStack = nullptr;
     TOverlayLForm *fCurrent = nullptr;
     bool fCloseAllowed = false;

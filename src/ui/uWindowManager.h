@@ -5,10 +5,18 @@
 
 #include "model/Kestrix_TLB.h"
 
+#include <QObject>
+
+#include <array>
 #include <cstdint>
+#include <functional>
 
 namespace kestrix {
 
+class IListOfWindowHistory;
+class TCallbackObserver;
+class TListOfWindowHistory;
+class TObserved;
 class TOverlayLForm;
 
 // The list windows, in this order: no window, the list of sheets, the orders of one sheet, the
@@ -79,6 +87,94 @@ public:
     // A burst of changes (deleting several sheets or sets) announces itself once at the end.
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;
+
+    // The list window of aCase, made on first use; null for swNone or when none can be made.
+    virtual IListWindow *ListWindow(TSWCase /*aCase*/) { return nullptr; }
+    // The history the Back and Next buttons walk; null when there is none.
+    virtual IListOfWindowHistory *GetHistory() const { return nullptr; }
+    // Observers (IObserver, not owned) hear of every change: the shown window, the history. Each
+    // registers once and unregisters before it goes.
+    virtual void AddObserver(IInterface * /*aObserver*/) {}
+    virtual void RemoveObserver(IInterface * /*aObserver*/) {}
+};
+
+// The program's window manager. It makes each list window on first use through the factory registered
+// for its case (so it needs to know nothing of the windows' classes) and keeps it to the end of the
+// program; the window's form belongs to the master window. Every change is announced to the observers
+// and as the Changed signal.
+class TWindowManager : public QObject, public IWindowManager
+{
+    Q_OBJECT
+
+public:
+    using TWindowFactory = std::function<IListWindow *()>;
+
+    explicit TWindowManager(QObject *aParent = nullptr);
+    ~TWindowManager() override;
+
+    // aFactory makes the window of aCase when it is first needed; a window already made stays.
+    void SetWindowFactory(TSWCase aCase, TWindowFactory aFactory);
+
+    IListWindow *ListWindow(TSWCase aCase) override;
+    IListWindow *GetListOfSheetForm() { return ListWindow(swSheetList); }
+    IListWindow *GetListOfSheetedSetsForm() { return ListWindow(swSheetedSets); }
+    IListWindow *GetListOfSheetedItemsForm() { return ListWindow(swSheetedItems); }
+    IListWindow *GetListOfSheetedWastesForm() { return ListWindow(swSheetedWastes); }
+    IListWindow *GetListOfLibrarySetsForm() { return ListWindow(swLibrabrySets); }
+    IListWindow *GetListOfLibraryItemsForm() { return ListWindow(swLibraryItems); }
+
+    TSWCase GetShowedWindow() const override { return fShowedWindow; }
+    void SetShowedWindow(TSWCase aCase) override;
+
+    void ShowSheetList(const IStorageSheetPtr &aSheet) override;
+    // Without a sheet nothing happens: there is no set list to show.
+    void ShowSheetedSets(const IListOfElementsPtr &aSet, const IStorageSheetPtr &aSheet) override;
+    void ShowSheetedItems(const IListOfElementsPtr &aItems, const IStorageSheetPtr &aSheet) override;
+    void ShowSheetedWastes(const IStorageSheetPtr &aSheet) override;
+    void ShowLibrarySets(const IListOfElementsPtr &aSet) override;
+    void ShowLibraryItems(const IListOfElementsPtr &aItems) override;
+
+    void GoUp() override;
+    void GoBack() override;
+    void GoForward() override;
+    bool CanGoBack() const override;
+    bool CanGoForward() const override;
+    bool IsListWindow() const override;
+
+    void ForgetSheet(const IStorageSheetPtr &aSheet) override;
+    void ForgetSet(const IListOfElementsPtr &aSet) override;
+    void ClearHistory() override;
+
+    void BeginUpdate() override;
+    void EndUpdate() override;
+
+    IListOfWindowHistory *GetHistory() const override;
+    void AddObserver(IInterface *aObserver) override;
+    void RemoveObserver(IInterface *aObserver) override;
+
+Q_SIGNALS:
+    void Changed();
+
+private:
+    // Hides the shown window's work, gives the window of aCase its data and shows it. False when that
+    // window cannot be made.
+    bool switchTo(TSWCase aCase, const TListWindowData &aData);
+    // Adds what the shown window shows now to the history.
+    void recordHistory();
+    void showAndRecord(TSWCase aCase, const TListWindowData &aData);
+    // Shows the visit the history moved to (nothing when it moved before the first one).
+    void showVisit(TSWCase aCase, const TListWindowData &aData);
+    TListWindowData dataOf(TSWCase aCase) const;
+    void announce();
+
+    std::array<TWindowFactory, 7> fFactories;
+    std::array<IListWindow *, 7> fWindows{};
+    TSWCase fShowedWindow = swNone;
+    IPtr<TListOfWindowHistory> fHistory;
+    IPtr<TObserved> fObservers;
+    IPtr<TCallbackObserver> fHistoryObserver;
+    int fUpdateCount = 0;
+    bool fPendingChange = false;
 };
 
 // The program's window manager; null until the program installs one (window tests may install a fake).

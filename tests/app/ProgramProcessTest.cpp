@@ -1,0 +1,107 @@
+#include "StartupTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrix::test {
+namespace {
+
+// The built program started as a user starts it, offscreen, on a copy of the sample library, with its
+// trace lines on standard error and a runtime folder of the test's own.
+class ProgramProcessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CopySampleLibrary(fFolder.filePath(u"library"_qs)));
+        const QString runtime = fFolder.filePath(u"runtime"_qs);
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        fEnvironment = QProcessEnvironment::systemEnvironment();
+        fEnvironment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        fEnvironment.insert(u"XDG_RUNTIME_DIR"_qs, runtime);
+        fEnvironment.insert(u"KESTRIX_TRACE"_qs, u"1"_qs);
+    }
+    void TearDown() override
+    {
+        for (QProcess *process : fStarted) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(10000);
+            }
+            delete process;
+        }
+    }
+
+    QProcess *start()
+    {
+        auto *process = new QProcess;
+        fStarted.push_back(process);
+        process->setProcessEnvironment(fEnvironment);
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        process->start(QStringLiteral(KESTRIX_APP_PATH), {u"--ini"_qs, fFolder.filePath(u"kestrix.ini"_qs),
+                                                          u"--library"_qs, fFolder.filePath(u"library"_qs)});
+        return process;
+    }
+    // Waits until aProcess has said aLine on standard error (collected in aErr).
+    static bool says(QProcess &aProcess, QByteArray &aErr, const QByteArray &aLine, int aTimeoutMs = 120000)
+    {
+        return QTest::qWaitFor(
+                   [&] {
+                       aErr += aProcess.readAllStandardError();
+                       return aErr.contains(aLine) || aProcess.state() == QProcess::NotRunning;
+                   },
+                   aTimeoutMs)
+               && aErr.contains(aLine);
+    }
+
+    QTemporaryDir fFolder;
+    QProcessEnvironment fEnvironment;
+    std::vector<QProcess *> fStarted;
+};
+
+TEST_F(ProgramProcessTest, ASecondStartBringsTheFirstToTheFrontAndEnds)
+{
+    QProcess *first = start();
+    QByteArray firstErr;
+    ASSERT_TRUE(says(*first, firstErr, "kestrix: running")) << firstErr.toStdString();
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess *second = start();
+    ASSERT_TRUE(second->waitForFinished(60000));
+    const QByteArray secondErr = second->readAllStandardError();
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << secondErr.toStdString();
+    EXPECT_TRUE(secondErr.contains("kestrix: already running: asked it to come to the front"))
+        << secondErr.toStdString();
+    EXPECT_FALSE(secondErr.contains("kestrix: running")) << "the second start opens nothing";
+    EXPECT_LT(timer.elapsed(), 30000);
+
+    EXPECT_TRUE(says(*first, firstErr, "kestrix: brought to the front by another start", 30000))
+        << firstErr.toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running) << "the first goes on";
+}
+
+TEST_F(ProgramProcessTest, AStartAfterACrashIsTheFirstAgain)
+{
+    QProcess *crashed = start();
+    QByteArray crashedErr;
+    ASSERT_TRUE(says(*crashed, crashedErr, "kestrix: running")) << crashedErr.toStdString();
+    crashed->kill();
+    ASSERT_TRUE(crashed->waitForFinished(30000));
+
+    QProcess *next = start();
+    QByteArray nextErr;
+    EXPECT_TRUE(says(*next, nextErr, "kestrix: running")) << "the lock of the dead program is taken over\n"
+                                                          << nextErr.toStdString();
+}
+
+} // namespace
+} // namespace kestrix::test
