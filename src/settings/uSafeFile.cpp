@@ -1,7 +1,9 @@
 #include "settings/uSafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace kestrix {
@@ -32,8 +34,21 @@ bool WriteAllTo(QFileDevice &aFile, const QByteArray &aContent, QString &aReason
     return true;
 }
 
+void RemoveLeftTemporaries(const QString &aPath)
+{
+    const QFileInfo target(aPath);
+    const QDir folder = target.dir();
+    // The writer's temporary file is the file's name with ".XXXXXX" filled with letters and digits.
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(QRegularExpression::escape(target.fileName())
+                                                                           + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (temporary.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+}
+
 bool WriteFileAtomically(const QString &aPath, const QByteArray &aContent, QString *aError)
 {
+    RemoveLeftTemporaries(aPath);
     // Unbuffered: a buffered QSaveFile flushes inside commit() and can report success for a file
     // that a full disk cut short; unbuffered, the short write shows at write().
     QSaveFile file(aPath);

@@ -314,6 +314,7 @@ std::optional<QByteArray> ReadLibraryFile(const QString &aPath, QString *aWhy)
 // short write shows in write()'s count and the file is never committed.
 bool TLibraryFileWriter::Open()
 {
+    RemoveLeftTemporaries(fFile.fileName());
     return removeLink(fFile.fileName()) && fFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
