@@ -48,7 +48,6 @@ void RemoveLeftTemporaries(const QString &aPath)
 
 bool WriteFileAtomically(const QString &aPath, const QByteArray &aContent, QString *aError)
 {
-    RemoveLeftTemporaries(aPath);
     // Unbuffered: a buffered QSaveFile flushes inside commit() and can report success for a file
     // that a full disk cut short; unbuffered, the short write shows at write().
     QSaveFile file(aPath);

@@ -12,8 +12,9 @@ namespace kestrix {
 bool WriteFileAtomically(const QString &aPath, const QByteArray &aContent, QString *aError = nullptr);
 
 // Removes what interrupted writes of aPath left beside it: a write that was killed before it could
-// replace the file leaves its temporary file, named aPath, a dot and six letters or digits. Called by
-// the writers here before they write aPath, so that such files never pile up.
+// replace the file leaves its temporary file, named aPath, a dot and six letters or digits. For the
+// program's own folders (the library's writers call it before each write, so that such files never
+// pile up); beside a file the user names, a file of that name may be the user's.
 void RemoveLeftTemporaries(const QString &aPath);
 
 // Writes a file the user named as the place of an output (an export, a document, an image). A new

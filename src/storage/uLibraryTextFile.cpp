@@ -352,6 +352,7 @@ bool WriteLibraryFile(const QString &aPath, const QList<QByteArray> &aLines, QSt
 
 bool WriteLibraryBytes(const QString &aPath, const QByteArray &aContent, QString *aError)
 {
+    RemoveLeftTemporaries(aPath);
     if (!removeLink(aPath)) {
         if (aError)
             *aError = aPath + QStringLiteral(": a link that cannot be replaced");
