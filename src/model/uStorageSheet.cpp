@@ -550,4 +550,34 @@ IInterfacePtr TStorageSheet::Clone() const
     return IInterfacePtr(static_cast<IStorageSheet *>(copy.get()));
 }
 
+// ---- New sheets and their tools -------------------------------------------------------------------
+
+IStorageSheetPtr NewStorageSheet()
+{
+    const IStorageSheetPtr sheet = New<TStorageSheet>(true, true);
+    OwnCutTool(*sheet);
+    return sheet;
+}
+
+ICutToolPtr OwnCutTool(IStorageSheet &aSheet)
+{
+    const IListOfCutToolsPtr tools = GlobalCutTools();
+    const ICutToolPtr shared = tools->Count() > 0 ? tools->GetCutToolIdx(0) : nullptr;
+    const ICutToolPtr tool = aSheet.GetCutTool();
+    if (tool && tool != shared)
+        return tool;
+    const ICutToolPtr source = tool ? tool : shared;
+    if (!source)
+        return nullptr;
+    const ICutToolPtr own = tools->GetCutToolGUID(CloneAs<ICutTool>(source)->GetGUID());
+    if (!own)
+        return nullptr;
+    const ICutMaterialPtr material = aSheet.GetMaterial();
+    own->SetName(source->GetName() + QLatin1Char(' ') + (material ? material->GetName() : QString()));
+    // Like the tools of the sheets read from the library: a sheet's own saw is not offered in tool lists.
+    own->SetVisible(false);
+    aSheet.SetCutTool(own);
+    return own;
+}
+
 } // namespace kestrix

@@ -150,4 +150,14 @@ private:
     IObserverPtr fSetsObserver;
 };
 
+// A new sheet made from the settings' values for new sheets, on a tool of its own (see OwnCutTool): what
+// the user starts from when adding a sheet to the library.
+IStorageSheetPtr NewStorageSheet();
+
+// The sheet's tool, made its own first when it is the first listed tool, the one every new sheet
+// starts on and so shares with all of them: the sheet then gets a listed copy, named after the tool and
+// the material, so that editing its saw changes no other sheet. A sheet without a tool gets such a copy
+// too. Null only when no tool is listed at all.
+ICutToolPtr OwnCutTool(IStorageSheet &aSheet);
+
 } // namespace kestrix

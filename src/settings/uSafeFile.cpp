@@ -1,7 +1,9 @@
 #include "settings/uSafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace kestrix {
@@ -30,6 +32,18 @@ bool WriteAllTo(QFileDevice &aFile, const QByteArray &aContent, QString &aReason
         done += written;
     }
     return true;
+}
+
+void RemoveLeftTemporaries(const QString &aPath)
+{
+    const QFileInfo target(aPath);
+    const QDir folder = target.dir();
+    // The writer's temporary file is the file's name with ".XXXXXX" filled with letters and digits.
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(QRegularExpression::escape(target.fileName())
+                                                                           + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (temporary.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
 }
 
 bool WriteFileAtomically(const QString &aPath, const QByteArray &aContent, QString *aError)

@@ -11,6 +11,12 @@ namespace kestrix {
 // is untouched, the temporary file is gone, and aError (when given) says why.
 bool WriteFileAtomically(const QString &aPath, const QByteArray &aContent, QString *aError = nullptr);
 
+// Removes what interrupted writes of aPath left beside it: a write that was killed before it could
+// replace the file leaves its temporary file, named aPath, a dot and six letters or digits. For the
+// program's own folders (the library's writers call it before each write, so that such files never
+// pile up); beside a file the user names, a file of that name may be the user's.
+void RemoveLeftTemporaries(const QString &aPath);
+
 // Writes a file the user named as the place of an output (an export, a document, an image). A new
 // file, a plain file or a link to one is written as WriteFileAtomically writes. Anything else that is
 // there (a device, a pipe, a link to one of them) is written into, as any program writes to it: a file

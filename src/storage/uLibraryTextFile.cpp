@@ -314,6 +314,7 @@ std::optional<QByteArray> ReadLibraryFile(const QString &aPath, QString *aWhy)
 // short write shows in write()'s count and the file is never committed.
 bool TLibraryFileWriter::Open()
 {
+    RemoveLeftTemporaries(fFile.fileName());
     return removeLink(fFile.fileName()) && fFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -351,6 +352,7 @@ bool WriteLibraryFile(const QString &aPath, const QList<QByteArray> &aLines, QSt
 
 bool WriteLibraryBytes(const QString &aPath, const QByteArray &aContent, QString *aError)
 {
+    RemoveLeftTemporaries(aPath);
     if (!removeLink(aPath)) {
         if (aError)
             *aError = aPath + QStringLiteral(": a link that cannot be replaced");

@@ -52,9 +52,14 @@ TSheetSettingsRecord settingsDefaults(const TSheetMatrixRecord &aMatrix)
     return record;
 }
 
-// A copy of a file that was read well, kept beside it; only a failure to write it is logged.
+// A copy of a file that was read well, kept beside it; only a failure to write it is logged. A copy that
+// holds these bytes already is left alone: most starts find every copy as the last one left it, and
+// writing a file safely (to disk before it replaces the old one) is what would make the start slow.
 void writeBackup(const QString &aPath, const QByteArray &aContent)
 {
+    if (!QFileInfo(aPath).isSymLink())
+        if (const std::optional<QByteArray> kept = ReadLibraryFile(aPath); kept && *kept == aContent)
+            return;
     if (!WriteLibraryBytes(aPath, aContent))
         WriteErrorLog(kErrorSheetBackup, aPath);
 }

@@ -7,14 +7,11 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QSpinBox>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -55,7 +52,7 @@ QIcon swapIcon(const QColor &aColor)
 } // namespace
 
 TItemFrame::TItemFrame(QWidget *aParent)
-    : QWidget(aParent),
+    : TValidatingFrame(aParent),
       NameEdit(new QLineEdit(this)),
       WidthSpinEdit(new TDimensionSpinEdit(this)),
       HeightSpinEdit(new TDimensionSpinEdit(this)),
@@ -86,8 +83,9 @@ TItemFrame::TItemFrame(QWidget *aParent)
     connect(HeightSpinEdit, &TDimensionSpinEdit::TextChanged, this, [this] { fObserved->Changed(); });
     connect(NameEdit, &QLineEdit::textChanged, this, &TItemFrame::applyReelRule);
     connect(ChangeDimSpeedButton, &QToolButton::clicked, this, &TItemFrame::swapDimensions);
-    WidthSpinEdit->installEventFilter(this);
-    HeightSpinEdit->installEventFilter(this);
+    // Leaving a dimension field checks it while validate-on-exit is on.
+    WatchField(WidthSpinEdit);
+    WatchField(HeightSpinEdit);
 }
 
 void TItemFrame::buildLayout()
@@ -247,18 +245,10 @@ bool TItemFrame::ValidateControl(QWidget *aControl, IValidateUI &aUI)
     return true;
 }
 
-bool TItemFrame::refuse(QWidget *aField, const QString &aTitle, const QString &aText, IValidateUI &aUI) const
-{
-    return RefuseControl(aField, aTitle, aText, aUI);
-}
-
 bool TItemFrame::refuseBounds(QWidget *aField, std::int32_t aMinimum, std::int32_t aMaximum, IValidateUI &aUI) const
 {
-    const IDimensionCalcPtr calc = GetDimensionCalc();
-    return refuse(aField, ResString(TResString::IncorrectDimensionValue),
-                  ResString(TResString::DimensionOutOfBounds)
-                      .arg(calc->LengthTextWithUnit(aMinimum), calc->LengthTextWithUnit(aMaximum)),
-                  aUI);
+    return RefuseBounds(aField, ResString(TResString::IncorrectDimensionValue),
+                        ResString(TResString::DimensionOutOfBounds), aMinimum, aMaximum, aUI);
 }
 
 std::int32_t TItemFrame::maximumDimension(bool aLength) const
@@ -279,7 +269,7 @@ bool TItemFrame::checkDimension(TDimensionSpinEdit *aEdit, IValidateUI &aUI) con
         return true;
     const auto value = typedLength(aEdit, length ? fDecimalWQty : fDecimalHQty);
     if (!value)
-        return refuse(aEdit, ResString(TResString::IncorrectDimensionValue), ResString(TResString::PrecisionExceeded),
+        return Refuse(aEdit, ResString(TResString::IncorrectDimensionValue), ResString(TResString::PrecisionExceeded),
                       aUI);
     const std::int32_t maximum = maximumDimension(length);
     if (*value < kMinimumItemDimension || *value > maximum)
@@ -292,7 +282,7 @@ bool TItemFrame::checkCount(IValidateUI &aUI) const
     const bool typed = CountIntSpinEdit->hasAcceptableInput();
     if (typed && CountIntSpinEdit->value() >= 1 && CountIntSpinEdit->value() <= CountIntSpinEdit->maximum())
         return true;
-    return refuse(CountIntSpinEdit, ResString(TResString::IncorrectCountValue),
+    return Refuse(CountIntSpinEdit, ResString(TResString::IncorrectCountValue),
                   ResString(TResString::CountMustBePositive), aUI);
 }
 
@@ -314,35 +304,13 @@ bool TItemFrame::checkAgainstSheet(IValidateUI &aUI) const
         return refuseBounds(HeightSpinEdit, check.Minimum, check.MaximumHeight, aUI);
     if (status.Contains(ciesSomethingWrongWithDim)) {
         const IDimensionCalcPtr calc = GetDimensionCalc();
-        return refuse(
+        return Refuse(
             WidthSpinEdit, ResString(TResString::IncorrectDimensionValue),
             ResString(TResString::DimensionsNotValidForSheet)
                 .arg(calc->LengthTextWithUnit(check.MaximumWidth), calc->LengthTextWithUnit(check.MaximumHeight)),
             aUI);
     }
     return false;
-}
-
-bool TItemFrame::eventFilter(QObject *aWatched, QEvent *aEvent)
-{
-    if (aEvent->type() == QEvent::FocusOut && fValidateComponentsOnExit) {
-        const auto reason = static_cast<QFocusEvent *>(aEvent)->reason();
-        // Switching to another window or opening a menu does not leave the field.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            validateOnExit(static_cast<QWidget *>(aWatched));
-    }
-    return QWidget::eventFilter(aWatched, aEvent);
-}
-
-void TItemFrame::validateOnExit(QWidget *aField)
-{
-    // After the focus has settled: the check may hand the focus back to the field.
-    QTimer::singleShot(0, this, [this, field = QPointer<QWidget>(aField)] {
-        if (!field || !isVisible() || !field->isEnabled())
-            return;
-        TBalloonValidateUI ui(true);
-        ValidateControl(field, ui);
-    });
 }
 
 } // namespace kestrix

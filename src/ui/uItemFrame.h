@@ -3,7 +3,7 @@
 // item, with the checks of each field and of the whole, and the writing back into the item.
 
 #include "model/Kestrix_TLB.h"
-#include "ui/uValidate.h"
+#include "ui/uValidatingFrame.h"
 
 #include <QWidget>
 
@@ -32,7 +32,7 @@ struct TItemParametrs
 // The largest dimension of an item that belongs to no sheet (10 m).
 inline constexpr std::int32_t kMaximumItemDimension = 10000000;
 
-class TItemFrame : public QWidget, public IValidateData
+class TItemFrame : public TValidatingFrame
 {
     Q_OBJECT
 
@@ -47,9 +47,6 @@ public:
     // check passed: a field that does not read as a value leaves the item's value as it was.
     ICutItemPtr GetItem();
     TItemParametrs GetItemParametrs() const;
-    // Whether leaving a dimension field checks it.
-    void SetDoValidateComponentsOnExit(bool aValue) { fValidateComponentsOnExit = aValue; }
-    bool GetDoValidateComponentsOnExit() const { return fValidateComponentsOnExit; }
 
     // Tells its observers when a dimension field changed; a swap of the two tells once.
     IObserved *Observed() const { return fObserved.get(); }
@@ -74,8 +71,6 @@ Q_SIGNALS:
     void DimensionsSwapped();
 
 protected:
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
-
 private:
     void buildLayout();
     bool itsElement() const;
@@ -83,13 +78,11 @@ private:
     void applyReelRule(const QString &aName);
     void setLengthIsReel(bool aValue);
     void swapDimensions();
-    void validateOnExit(QWidget *aField);
 
     bool checkDimension(TDimensionSpinEdit *aEdit, IValidateUI &aUI) const;
     bool checkCount(IValidateUI &aUI) const;
     bool checkAgainstSheet(IValidateUI &aUI) const;
     std::int32_t maximumDimension(bool aLength) const;
-    bool refuse(QWidget *aField, const QString &aTitle, const QString &aText, IValidateUI &aUI) const;
     bool refuseBounds(QWidget *aField, std::int32_t aMinimum, std::int32_t aMaximum, IValidateUI &aUI) const;
     std::optional<std::int32_t> typedLength(const TDimensionSpinEdit *aEdit, int aDecimals) const;
 
@@ -98,7 +91,6 @@ private:
     bool fItsNew = false;
     int fDecimalWQty = 0;
     int fDecimalHQty = 0;
-    bool fValidateComponentsOnExit = false;
     bool fLengthIsReel = false;
     IObservedPtr fObserved;
 };

@@ -689,3 +689,37 @@ TEST_F(SheetFixture, CopyHasNoOrdersNoOffCutsAndAToolOfItsOwn)
     EXPECT_EQ(recorder->fSenders.size(), 2u);
     copy->RemoveObserver(recorder.get());
 }
+
+TEST_F(SheetFixture, ANewSheetForTheLibraryIsCutWithASawOfItsOwn)
+{
+    const ICutToolPtr standard = GlobalCutTools()->GetCutToolIdx(0);
+    const int listed = GlobalCutTools()->Count();
+    const IStorageSheetPtr sheet = NewStorageSheet();
+    EXPECT_EQ(sheet->GetMaterial()->GetName(), u"Birch 18"_qs);
+    EXPECT_EQ(sheet->GetMaterial()->GetWidth(), 2800000);
+    EXPECT_TRUE(dynamic_cast<TStorageSheet *>(sheet.get())->GetSetsReadFromDisk());
+
+    const ICutToolPtr own = sheet->GetCutTool();
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, standard);
+    EXPECT_EQ(GlobalCutTools()->Count(), listed + 1);
+    EXPECT_EQ(own->GetName(), u"Standard cut tool Birch 18"_qs);
+    EXPECT_EQ(own->GetCurfWidth(), standard->GetCurfWidth());
+    EXPECT_FALSE(own->GetVisible());
+    // Its saw changes no other sheet's, and asking again keeps it.
+    own->SetCurfWidth(2500);
+    EXPECT_EQ(standard->GetCurfWidth(), 4000);
+    EXPECT_EQ(New<TStorageSheet>(true, true)->GetCutTool()->GetCurfWidth(), 4000);
+    EXPECT_EQ(OwnCutTool(*sheet), own);
+    EXPECT_EQ(GlobalCutTools()->Count(), listed + 1);
+
+    // A sheet whose tool has left the list gets a copy of the first listed tool.
+    IPtr<TStorageSheet> orphan = makeSheet(SheetShape{});
+    const ICutToolPtr gone = orphan->GetCutTool();
+    GlobalCutTools()->RemoveCutTool(gone);
+    ASSERT_FALSE(orphan->GetCutTool());
+    const ICutToolPtr replacement = OwnCutTool(*orphan);
+    ASSERT_TRUE(replacement);
+    EXPECT_NE(replacement, standard);
+    EXPECT_EQ(orphan->GetCutTool(), replacement);
+}

@@ -130,3 +130,26 @@ TEST_F(SafeFileFixture, AnOutputThatIsAFileIsReplacedWholeOrNotAtAll)
     EXPECT_TRUE(WriteOutputFile(fresh, "made"));
     EXPECT_EQ(test::ReadFile(fresh), QByteArray("made"));
 }
+
+// A write that was killed leaves its temporary file (the file's name, a dot and six letters or
+// digits); the library's writers remove such files of the file they write. Nothing else goes.
+TEST_F(SafeFileFixture, WhatAKilledWriteLeftIsRemovedAndNothingElse)
+{
+    const QStringList left{QStringLiteral("Kitchen.###.aB3xYz"), QStringLiteral("Kitchen.###.000000")};
+    const QStringList kept{QStringLiteral("Kitchen.###.aB3xY"),  QStringLiteral("Kitchen.###.aB3xYz1"),
+                           QStringLiteral("Kitchen.###.aB-xYz"), QStringLiteral("Kitchen.okl.aB3xYz"),
+                           QStringLiteral("Kitchen.okl"),        QStringLiteral("XKitchen.###.aB3xYz")};
+    for (const QString &name : left + kept)
+        test::WriteFile(dir.filePath(name), "left");
+    // A plain atomic write (of an output the user named, too) cleans nothing up.
+    ASSERT_TRUE(WriteFileAtomically(path("Kitchen.###"), "new"));
+    for (const QString &name : left + kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+
+    RemoveLeftTemporaries(path("Kitchen.###"));
+    for (const QString &name : left)
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_EQ(test::ReadFile(path("Kitchen.###")), "new");
+}

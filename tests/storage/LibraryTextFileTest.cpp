@@ -196,6 +196,22 @@ TEST(WriteLibraryFile, WritesCrLfLinesAndLeavesTheOldFileWhenTheWriteFails)
     EXPECT_FALSE(WriteLibraryFile(dir.filePath(QStringLiteral("missing/x.roz")), {"a"}));
 }
 
+// A save that was killed leaves the writer's temporary file beside the file; both library writers
+// clear such leftovers of the file they write, so that crashes do not pile them up in the library.
+TEST(WriteLibraryFile, ClearsWhatAKilledWriteOfTheFileLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Matryca.set"));
+    const QString copy = dir.filePath(QStringLiteral("Matryca.~set"));
+    WriteFile(path + QStringLiteral(".iJeAsx"), "1  0  1");
+    WriteFile(copy + QStringLiteral(".Q9w2Lm"), "1  0");
+    ASSERT_TRUE(WriteLibraryFile(path, {"1  1  1"}));
+    ASSERT_TRUE(WriteLibraryBytes(copy, "1  1  1\r\n"));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Matryca.set"), QStringLiteral("Matryca.~set")}));
+}
+
 // A library may hold a link where a file of its own belongs, pointing anywhere (a shell's start-up
 // file): writing the library's file replaces the link and never writes through it.
 TEST(WriteLibraryFile, ReplacesALinkInsteadOfWritingThroughIt)

@@ -474,6 +474,30 @@ TEST_F(SheetLibraryFixture, BackupsNeverGoThroughALink)
     EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~set")), SettingsFile(8));
 }
 
+// Every start reads the library with back-up copies: a copy that is already what the file holds is
+// not written again (each safe write waits for the disk), one that differs is.
+TEST_F(SheetLibraryFixture, ABackupThatIsCurrentIsNotWrittenAgain)
+{
+    WriteSheetFiles(QStringLiteral("Oak.MAT"), kGoodMatrix);
+    const QString folder = SheetFolder(QStringLiteral("Oak.MAT"));
+    ASSERT_EQ(LoadAll(false, WithBackups())->Count(), 1);
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+    for (const QString &name : {QStringLiteral("Matryca.~roz"), QStringLiteral("Matryca.~set")}) {
+        QFile copy(folder + name);
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copy.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(LoadAll(false, WithBackups())->Count(), 1);
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("Matryca.~roz")).lastModified(), old);
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("Matryca.~set")).lastModified(), old);
+
+    const QByteArray changed = MatrixWith(12, "4");
+    WriteSheetFiles(QStringLiteral("Oak.MAT"), changed);
+    ASSERT_EQ(LoadAll(false, WithBackups())->Count(), 1);
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.~roz")), changed);
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("Matryca.~set")).lastModified(), old);
+}
+
 // Back-up copies are the program's; a load that does not ask for them leaves the folder as it was.
 TEST_F(SheetLibraryFixture, ALoadThatKeepsNoBackupsWritesNothing)
 {
