@@ -47,7 +47,7 @@ public:
 
     QVariant data(const QModelIndex &aIndex, int aRole) const override
     {
-        if (!aIndex.isValid())
+        if (!aIndex.isValid() || !fWindow)
             return {};
         if (aRole == Qt::DisplayRole || aRole == Qt::EditRole)
             return fWindow->RowCellText(aIndex.row(), aIndex.column());
@@ -56,7 +56,7 @@ public:
 
     bool setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole) override
     {
-        if (aRole != Qt::EditRole || aIndex.column() != 0)
+        if (aRole != Qt::EditRole || aIndex.column() != 0 || !fWindow)
             return false;
         fWindow->RowNameEdited(aIndex.row(), aValue.toString());
         return true;
@@ -65,7 +65,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &aIndex) const override
     {
         Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (aIndex.column() == 0 && aIndex.row() < fWindow->ItemRowCount())
+        if (fWindow && aIndex.column() == 0 && aIndex.row() < fWindow->ItemRowCount())
             result |= Qt::ItemIsEditable;
         return result;
     }
@@ -94,6 +94,13 @@ public:
         endResetModel();
     }
 
+    // The window is going: from now on the model is empty.
+    void Detach()
+    {
+        beginResetModel();
+        fWindow = nullptr;
+        endResetModel();
+    }
     void BeginReset() { beginResetModel(); }
     void EndReset() { endResetModel(); }
 
@@ -115,13 +122,15 @@ public:
 
     void paint(QPainter *aPainter, const QStyleOptionViewItem &aOption, const QModelIndex &aIndex) const override
     {
-        fWindow->PaintRowCell(*aPainter, aOption, aIndex.row(), aIndex.column());
+        if (fWindow)
+            fWindow->PaintRowCell(*aPainter, aOption, aIndex.row(), aIndex.column());
     }
 
     QSize sizeHint(const QStyleOptionViewItem &aOption, const QModelIndex &) const override
     {
         return QSize(40, aOption.fontMetrics.height() + 6);
     }
+    void Detach() { fWindow = nullptr; }
 
 private:
     TMeOverlayLFormWithListOfItems *fWindow;
@@ -272,7 +281,17 @@ TMeOverlayLFormWithListOfItems::TMeOverlayLFormWithListOfItems(QWidget *aParent)
     fModel->EndReset();
 }
 
-TMeOverlayLFormWithListOfItems::~TMeOverlayLFormWithListOfItems() = default;
+TMeOverlayLFormWithListOfItems::~TMeOverlayLFormWithListOfItems()
+{
+    // The view and the model outlive this part of the window (they are its children): they must not ask
+    // it for rows any more.
+    fLock = true;
+    fModel->Detach();
+    fDelegate->Detach();
+    fListView->viewport()->removeEventFilter(this);
+    delete fListView;
+    fListView = nullptr;
+}
 
 void TMeOverlayLFormWithListOfItems::buildActions()
 {
@@ -868,8 +887,12 @@ bool TMeOverlayLFormWithListOfItems::eventFilter(QObject *aWatched, QEvent *aEve
 {
     if (aWatched == fSearchEdit && aEvent->type() == QEvent::KeyPress)
         return searchKey(static_cast<QKeyEvent *>(aEvent));
-    if (aWatched == fListView->viewport() && aEvent->type() == QEvent::Leave)
-        ListMouseMoved(-1, QPoint(-1, -1));
+    if (fListView && aWatched == fListView->viewport()) {
+        if (aEvent->type() == QEvent::Leave)
+            ListMouseMoved(-1, QPoint(-1, -1));
+        else if (aEvent->type() == QEvent::Resize)
+            FitFirstColumn();
+    }
     return TOverlayLForm::eventFilter(aWatched, aEvent);
 }
 

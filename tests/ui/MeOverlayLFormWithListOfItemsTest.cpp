@@ -25,6 +25,13 @@
 namespace kestrix::test {
 namespace {
 
+// The list windows start disabled until they become the current window: made current here, then shown.
+::testing::AssertionResult ShowListWindow(TOverlayLForm &aWindow)
+{
+    aWindow.SetActive(true);
+    return ShowActive(aWindow);
+}
+
 class TTestListWindow : public TMeOverlayLFormWithListOfItems
 {
 public:
@@ -152,7 +159,7 @@ TEST_F(ListWindowBaseTest, RefreshesInsideABracketBecomeOneAtItsEnd)
 TEST_F(ListWindowBaseTest, TheSelectionListMirrorsTheViewInDisplayOrder)
 {
     TTestListWindow window(fList);
-    ASSERT_TRUE(ShowActive(window));
+    ASSERT_TRUE(ShowListWindow(window));
     auto *viewport = window.ListView()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, rowCenter(window, 3, 1));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, rowCenter(window, 1, 1));
@@ -186,7 +193,7 @@ TEST_F(ListWindowBaseTest, TheSelectionListMirrorsTheViewInDisplayOrder)
 TEST_F(ListWindowBaseTest, SelectAllTakesEveryItemButNotThePlaceholder)
 {
     TTestListWindow window(fList);
-    ASSERT_TRUE(ShowActive(window));
+    ASSERT_TRUE(ShowListWindow(window));
     window.FocusRow(window.PlaceholderRow());
     QTest::keyClick(window.ListView(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(window.SelectedCount(), 5);
@@ -199,7 +206,7 @@ TEST_F(ListWindowBaseTest, SelectAllTakesEveryItemButNotThePlaceholder)
 TEST_F(ListWindowBaseTest, SortingByAHeaderTwiceReversesAndTheMenuOffersTheReverse)
 {
     TTestListWindow window(fList);
-    ASSERT_TRUE(ShowActive(window));
+    ASSERT_TRUE(ShowListWindow(window));
     auto *header = window.ListView()->header();
     const QPoint lengthHeader(header->sectionViewportPosition(1) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, lengthHeader);
@@ -230,7 +237,7 @@ TEST_F(ListWindowBaseTest, SortingByAHeaderTwiceReversesAndTheMenuOffersTheRever
 TEST_F(ListWindowBaseTest, SearchWalksForwardAndBackwardWithoutWrapping)
 {
     TTestListWindow window(fList);
-    ASSERT_TRUE(ShowActive(window));
+    ASSERT_TRUE(ShowListWindow(window));
     window.SearchAction()->trigger();
     ASSERT_TRUE(window.SearchEdit()->hasFocus());
     QTest::keyClicks(window.SearchEdit(), QStringLiteral("s"));
@@ -258,7 +265,7 @@ TEST_F(ListWindowBaseTest, SearchWalksForwardAndBackwardWithoutWrapping)
 TEST_F(ListWindowBaseTest, F2RenamesTheFocusedRowButNeverThePlaceholder)
 {
     TTestListWindow window(fList);
-    ASSERT_TRUE(ShowActive(window));
+    ASSERT_TRUE(ShowListWindow(window));
     window.ListView()->setFocus();
     window.SelectAsOnly(fList->GetElement(1).get());
     QTest::keyClick(window.ListView(), Qt::Key_F2);
@@ -268,6 +275,7 @@ TEST_F(ListWindowBaseTest, F2RenamesTheFocusedRowButNeverThePlaceholder)
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("Plank"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20); // the view commits the edit from its event loop
     ASSERT_EQ(window.Renames.size(), 1u);
     EXPECT_EQ(window.Renames[0].first, fList->GetElement(1).get());
     EXPECT_EQ(window.Renames[0].second, QStringLiteral("Plank"));
@@ -282,7 +290,7 @@ TEST_F(ListWindowBaseTest, F2RenamesTheFocusedRowButNeverThePlaceholder)
 TEST_F(ListWindowBaseTest, CloseAsksAndOnlyOkHidesTheWindow)
 {
     TTestListWindow window(fList);
-    ASSERT_TRUE(ShowActive(window));
+    ASSERT_TRUE(ShowListWindow(window));
     std::vector<TUserMessage> asked;
     TMessageResult answer = mrCancel;
     SetMessageBoxHandler([&](const TUserMessage &aMessage) {
