@@ -19,6 +19,7 @@
 #include "ui/uItemFrame.h"
 #include "ui/uItemListForm.h"
 #include "ui/uWasteForm.h"
+#include "ui/uWindowManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -837,6 +838,61 @@ TEST_F(ItemListFormTest, AnInvalidRowExplainsItselfInABalloon)
     EXPECT_EQ(balloon->Text(), CutItemErrorText(ciesVeneerNotExist, false, false));
     const QRect leftColumn = window->ListView()->visualRect(window->ListView()->model()->index(2, 5));
     EXPECT_EQ(balloon->Anchor().x(), viewport->mapToGlobal(QPoint(leftColumn.right(), 0)).x());
+}
+
+// A window manager that only records which window says it is shown.
+class TRecordingWindowManager : public IWindowManager
+{
+public:
+    TSWCase GetShowedWindow() const override { return Showed; }
+    void SetShowedWindow(TSWCase aCase) override { Showed = aCase; }
+    void ShowSheetList(const IStorageSheetPtr &) override {}
+    void ShowSheetedSets(const IListOfElementsPtr &, const IStorageSheetPtr &) override {}
+    void ShowSheetedItems(const IListOfElementsPtr &, const IStorageSheetPtr &) override {}
+    void ShowSheetedWastes(const IStorageSheetPtr &) override {}
+    void ShowLibrarySets(const IListOfElementsPtr &) override {}
+    void ShowLibraryItems(const IListOfElementsPtr &) override {}
+    void GoUp() override {}
+    void GoBack() override {}
+    void GoForward() override {}
+    bool CanGoBack() const override { return false; }
+    bool CanGoForward() const override { return false; }
+    bool IsListWindow() const override { return Showed != swNone && Showed != swSheetList; }
+    void ForgetSheet(const IStorageSheetPtr &) override {}
+    void ForgetSet(const IListOfElementsPtr &) override {}
+    void ClearHistory() override {}
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+
+    TSWCase Showed = swNone;
+};
+
+TEST_F(ItemListFormTest, EachRoleReportsItsCaseWhenShownAndReadsItsData)
+{
+    TRecordingWindowManager manager;
+    IWindowManager *old = SetWindowManager(&manager);
+    addElement(QStringLiteral("A"), 500 * kMm, 300 * kMm);
+    sheet->ProductionWastes()->Add(New<TCutWaste>(QStringLiteral("_Rest"), 1200 * kMm, 600 * kMm, 1, true));
+    sheet->GetSettings()->SetItsReel(true);
+    const struct
+    {
+        TItemListForm *(*Factory)(QWidget *);
+        TSWCase Case;
+        const char *FirstLength;
+    } roles[] = {{CreateSheetedItemsForm, swSheetedItems, "500 mm"},
+                 {CreateSheetedWastesForm, swSheetedWastes, "Reel"},
+                 {CreateLibraryItemsForm, swLibraryItems, "500 mm"}};
+    for (const auto &role : roles) {
+        std::unique_ptr<TItemListForm> window(role.Factory(nullptr));
+        window->SetWindowData(TListWindowData{sheet, order}, false);
+        window->ShowMe();
+        EXPECT_EQ(manager.Showed, role.Case);
+        EXPECT_EQ(window->WindowCase(), role.Case);
+        EXPECT_EQ(window->RowCellText(0, 1), QString::fromLatin1(role.FirstLength));
+        EXPECT_EQ(window->WindowData().Sheet.get(), role.Case == swLibraryItems ? nullptr : sheet.get());
+        window->HideMe();
+    }
+    SetWindowManager(old);
 }
 
 class ItemListSavingTest : public ItemListFormTest
