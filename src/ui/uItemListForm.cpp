@@ -62,14 +62,6 @@ bool isOK(TCutItemErrorStatusSet aStatus)
     return aStatus == TCutItemErrorStatusSet(ciesOK);
 }
 
-// Index of a veneer symbol ("", "-", "=") for the measuring cache.
-int markCode(const QString &aMark)
-{
-    if (aMark.isEmpty())
-        return 0;
-    return aMark == QStringLiteral("-") ? 1 : 2;
-}
-
 } // namespace
 
 // ---- construction ----------------------------------------------------------------------------------
@@ -552,7 +544,7 @@ void TItemListForm::DoActionBeforeHide()
 
 // ---- rows ------------------------------------------------------------------------------------------
 
-std::uint32_t TItemListForm::judgeRow(IInterface *aItem, TCutItemErrorStatusSet *aSheetStatus,
+std::uint32_t TItemListForm::judgeRow(IInterface *aItem, IListOfVeneer *aVeneers, TCutItemErrorStatusSet *aSheetStatus,
                                       TCutItemErrorStatusSet *aVeneerStatus, bool *aWidthWrong,
                                       bool *aHeightWrong) const
 {
@@ -568,8 +560,8 @@ std::uint32_t TItemListForm::judgeRow(IInterface *aItem, TCutItemErrorStatusSet 
         bool right = false;
         bool top = false;
         bool bottom = false;
-        if (const IListOfVeneerPtr veneers = GlobalVeneerList())
-            veneerStatus = veneers->TestElement(element, left, right, top, bottom);
+        if (aVeneers)
+            veneerStatus = aVeneers->TestElement(element, left, right, top, bottom);
         if (!isOK(veneerStatus)) {
             flags |= rfInvalid;
             flags |= (top ? rfVeneerTopMarked : 0u) | (bottom ? rfVeneerBottomMarked : 0u)
@@ -607,29 +599,39 @@ void TItemListForm::FillRows()
     const QFontMetrics boldMetrics(bold);
     const IDimensionCalcPtr calc = GetDimensionCalc();
     const bool withUnit = appSettings()->GetShowUnitOnList();
-    // Many items share a length: each (length, mark, boldness) is measured once.
-    QHash<quint64, int> tails;
-    const auto tailWidth = [&](int aValue, const QString &aMark, bool aBold) {
-        const quint64 key = (quint64(quint32(aValue)) << 3) | quint64(markCode(aMark) << 1) | (aBold ? 1u : 0u);
-        const auto found = tails.constFind(key);
-        if (found != tails.constEnd())
+    // The tails of the lengths are made of few distinct tiles (".5", "0", " mm", "="): each tile is
+    // measured once per font, the rows only add their tiles up, as the painting places them.
+    QHash<QString, int> plainAdvances;
+    QHash<QString, int> boldAdvances;
+    const auto advance = [&](const QString &aTile, bool aBold) {
+        if (aTile.isEmpty())
+            return 0;
+        QHash<QString, int> &cache = aBold ? boldAdvances : plainAdvances;
+        const auto found = cache.constFind(aTile);
+        if (found != cache.constEnd())
             return *found;
-        TDimensionValue value;
+        const int width = (aBold ? boldMetrics : plainMetrics).horizontalAdvance(aTile);
+        cache.insert(aTile, width);
+        return width;
+    };
+    TDimensionValue value;
+    const auto tailWidth = [&](int aValue, const QString &aMark, bool aBold) {
         if (withUnit)
             calc->SplitValueWithUnitAndMark(aValue, aMark, value);
         else
             calc->SplitValueWithMark(aValue, aMark, value);
-        const int width = DimensionTailWidth(value, aBold ? boldMetrics : plainMetrics);
-        tails.insert(key, width);
-        return width;
+        return advance(value.InSideNonZeros, aBold) + advance(value.InSideZeros.Value, aBold)
+               + advance(value.OverPrecisionTile.Value, aBold) + advance(value.UnitTile, aBold)
+               + advance(value.AddedSymbolTile, aBold);
     };
+    const IListOfVeneerPtr veneers = GlobalVeneerList();
     const bool reel = fStorageSheet && fStorageSheet->GetSettings() && fStorageSheet->GetSettings()->GetItsReel();
     for (int i = 0; i < mapper->Length(); ++i) {
         const IInterfacePtr item = fItems->Get(mapper->Get(i));
         auto *cutItem = dynamic_cast<ICutItem *>(item.get());
         if (!cutItem)
             continue;
-        const std::uint32_t flags = judgeRow(item.get());
+        const std::uint32_t flags = judgeRow(item.get(), veneers.get());
         QString markW;
         QString markH;
         if (auto *element = dynamic_cast<ICutElement *>(cutItem)) {
@@ -1141,7 +1143,8 @@ void TItemListForm::showRowHint(int aRow)
     TCutItemErrorStatusSet veneerStatus;
     bool widthWrong = false;
     bool heightWrong = false;
-    const std::uint32_t flags = judgeRow(Row(aRow).Item.get(), &sheetStatus, &veneerStatus, &widthWrong, &heightWrong);
+    const std::uint32_t flags = judgeRow(Row(aRow).Item.get(), GlobalVeneerList().get(), &sheetStatus, &veneerStatus,
+                                         &widthWrong, &heightWrong);
     QString text;
     int column = -1;
     if (!isOK(sheetStatus)) {

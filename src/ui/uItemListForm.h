@@ -184,7 +184,7 @@ private:
     void editElement(const ICutElementPtr &aElement);
     IInterface *itemToFocusAfterDelete() const;
     void timerFired();
-    std::uint32_t judgeRow(IInterface *aItem, TCutItemErrorStatusSet *aSheetStatus = nullptr,
+    std::uint32_t judgeRow(IInterface *aItem, IListOfVeneer *aVeneers, TCutItemErrorStatusSet *aSheetStatus = nullptr,
                            TCutItemErrorStatusSet *aVeneerStatus = nullptr, bool *aWidthWrong = nullptr,
                            bool *aHeightWrong = nullptr) const;
     QString veneerCellText(ICutElement *aElement, TColumnKind aKind) const;
