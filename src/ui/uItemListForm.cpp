@@ -319,7 +319,15 @@ int TItemListForm::automaticWidth(TColumnKind aKind, const QString &aCaption) co
         const QString sample = QStringLiteral(" 10000 ") + ResString(TResString::Pieces);
         return std::max(caption, metrics.horizontalAdvance(sample) + insets);
     }
-    default: return std::max(caption, metrics.horizontalAdvance(QStringLiteral("wwwwwww")) + insets);
+    default: {
+        // A veneer column: wide enough for the longest name of the veneer list, within reason.
+        int widest = metrics.horizontalAdvance(QStringLiteral("wwwwwww"));
+        if (const IListOfVeneerPtr veneers = GlobalVeneerList())
+            for (int i = 1; i < veneers->Count(); ++i)
+                if (const IVeneerPtr veneer = veneers->GetVeneerIdx(i))
+                    widest = std::max(widest, metrics.horizontalAdvance(veneer->GetName()));
+        return std::max(caption, std::min(widest, metrics.horizontalAdvance(QLatin1Char('w')) * 16) + insets);
+    }
     }
 }
 

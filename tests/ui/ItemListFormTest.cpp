@@ -238,6 +238,8 @@ TEST_F(ItemListFormTest, TheOffCutListHasFourColumnsAndNoVeneerSorts)
     EXPECT_EQ(window.SortMenuEntry(ciskVeneerTop), nullptr);
     EXPECT_EQ(window.SortMenuEntry(ciskStructure), nullptr);
     EXPECT_NE(window.SortMenuEntry(ciskCount), nullptr);
+    ASSERT_TRUE(ShowListWindow(window));
+    SaveGrab(window, QStringLiteral("item-list-off-cuts"));
     // The count column sorts by count.
     window.SortByColumn(3);
     EXPECT_EQ(window.SortKind(), ciskCount);
