@@ -6,7 +6,9 @@
 
 #include <QCollator>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace kestrix {
 
@@ -119,39 +121,69 @@ int veneerEdgeKey(TCutItemSortKind aKind, ICutElement *a, ICutElement *b)
 
 void SortCutItems(IListOfItems *aList, TCutItemSortKind aKind, bool aReverse)
 {
+    if (!aList || !aList->Mapper())
+        return;
+    // The order is total (ties end at the storage index), so any sort gives the same permutation: each
+    // item is looked up and cast once, not at every comparison, which a list of thousands needs.
+    struct TEntry
+    {
+        IInterfacePtr Holder;
+        ICutItem *Item = nullptr;
+        ICutElement *Element = nullptr;
+    };
+    std::vector<TEntry> entries(std::size_t(aList->Count()));
+    for (int i = 0; i < aList->Count(); ++i) {
+        TEntry &entry = entries[std::size_t(i)];
+        entry.Holder = aList->Get(i);
+        entry.Item = dynamic_cast<ICutItem *>(entry.Holder.get());
+        entry.Element = dynamic_cast<ICutElement *>(entry.Holder.get());
+    }
     const TNameOrder names;
-    const TKeyCompare key = [&](TCutItemSortKind aK, IInterface *aA, int aIndexA, IInterface *aB, int aIndexB) {
-        auto *a = dynamic_cast<ICutItem *>(aA);
-        auto *b = dynamic_cast<ICutItem *>(aB);
+    const auto key = [&](int aK, int aIndexA, int aIndexB) {
+        const TEntry &entryA = entries[std::size_t(aIndexA)];
+        const TEntry &entryB = entries[std::size_t(aIndexB)];
+        ICutItem *a = entryA.Item;
+        ICutItem *b = entryB.Item;
         if (!a || !b)
             return 0;
-        auto *elementA = dynamic_cast<ICutElement *>(aA);
-        auto *elementB = dynamic_cast<ICutElement *>(aB);
+        ICutElement *elementA = entryA.Element;
+        ICutElement *elementB = entryB.Element;
         switch (aK) {
-        case ciskName:
-            return names(a->GetName(), b->GetName());
-        case ciskWidth:
-            return compareValues(a->GetWidth(), b->GetWidth());
-        case ciskHeight:
-            return compareValues(a->GetHeight(), b->GetHeight());
+        case ciskName: return names(a->GetName(), b->GetName());
+        case ciskWidth: return compareValues(a->GetWidth(), b->GetWidth());
+        case ciskHeight: return compareValues(a->GetHeight(), b->GetHeight());
         case ciskStructure:
             return elementA && elementB ? compareValues(elementA->GetStructure(), elementB->GetStructure()) : 0;
-        case ciskCount:
-            return compareValues(a->GetCount(), b->GetCount());
-        case ciskArea:
-            return compareValues(a->GetArea(), b->GetArea());
-        case ciskTime:
-            return compareValues(aIndexA, aIndexB);
+        case ciskCount: return compareValues(a->GetCount(), b->GetCount());
+        case ciskArea: return compareValues(a->GetArea(), b->GetArea());
+        case ciskTime: return compareValues(aIndexA, aIndexB);
         case ciskVeneerTop:
         case ciskVeneerBottom:
         case ciskVeneerRight:
-        case ciskVeneerLeft:
-            return elementA && elementB ? veneerEdgeKey(aK, elementA, elementB) : 0;
-        default:
-            return 0;
+        case ciskVeneerLeft: return elementA && elementB ? veneerEdgeKey(TCutItemSortKind(aK), elementA, elementB) : 0;
+        default: return 0;
         }
     };
-    sortByKey(aList, 0, key, aKind, aReverse);
+    const auto compare = [&](int aIndexA, int aIndexB) {
+        int result = key(aKind, aIndexA, aIndexB);
+        for (int kind = ciskName; result == 0 && kind <= ciskModificationTime; ++kind)
+            if (kind != aKind)
+                result = key(kind, aIndexA, aIndexB);
+        return aReverse ? -result : result;
+    };
+    const IIntegerArrayPtr mapper = aList->Mapper();
+    std::vector<int> order;
+    order.reserve(std::size_t(mapper->Length()));
+    for (int position = 0; position < mapper->Length(); ++position) {
+        const int index = mapper->Get(position);
+        if (index < 0 || index >= aList->Count())
+            return; // a mapper that does not match its list is left as it is
+        order.push_back(index);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    mapper->Clear();
+    for (int index : order)
+        mapper->Add(index);
 }
 
 void SortStorageSheets(IListOfStorageSheets *aList, TCutItemSortKind aKind, bool aReverse)

@@ -5,6 +5,7 @@
 #include "settings/uGlobalSettings.h"
 
 #include <utility>
+#include <vector>
 
 namespace kestrix {
 
@@ -292,10 +293,12 @@ IVeneerPtr TListOfVeneer::GetVeneerFromName(const QString &aName) const
 
 int TListOfVeneer::IndexOfVeneerID(const QUuid &aID) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        const IVeneerPtr veneer = GetVeneerIdx(i);
+    // Asked for every edge of every element a list draws or tests: no reference is taken on the way.
+    const std::vector<IInterfacePtr> &items = Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto *veneer = dynamic_cast<const IVeneer *>(items[i].get());
         if (veneer && veneer->GetID() == aID)
-            return i;
+            return int(i);
     }
     return -1;
 }
