@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6xml6
+  qt6-base-dev qt6-base-dev-tools libqt6xml6 qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation
   cups printer-driver-cups-pdf poppler-utils

@@ -1,7 +1,13 @@
 #include "app/uListWindows.h"
 
 #include "model/uGlobalLists.h"
+#include "ui/uApplicationPropertisForm.h"
+#include "ui/uHelp.h"
+#include "ui/uItemListForm.h"
 #include "ui/uMasterForm.h"
+#include "ui/uMeOverlayLFormWithListOfItems.h"
+#include "ui/uVeneerListForm.h"
+#include "ui/uWelcomForm.h"
 #include "ui/uNaviButtonsBarFrame.h"
 #include "ui/uOverlayLForm.h"
 #include "ui/uWindowManager.h"
@@ -65,11 +71,34 @@ private:
     std::vector<IStorageSheetPtr> fSheets;
 };
 
+// The dialogs of the list windows belong to the master window, the program's one top-level window.
+QWidget *ownerOf(QWidget *aWindow)
+{
+    if (TMasterForm *master = TMasterForm::Instance())
+        return master;
+    return aWindow;
+}
+
 } // namespace
+
+void InstallListWindowHooks()
+{
+    TListWindowHooks &hooks = ListWindowHooks();
+    hooks.Options = [](QWidget *aOwner) { return ShowApplicationOptions(ownerOf(aOwner)); };
+    hooks.HelpFileExists = [] { return HelpFileExists(); };
+    hooks.Help = [] { OpenHelp(); };
+    hooks.About = [](QWidget *) { TWelcomForm::ShowProgramInformation(); };
+    hooks.Veneers = [](QWidget *aOwner) { ShowVeneerList(ownerOf(aOwner)); };
+}
 
 void RegisterListWindows(TWindowManager &aManager, TMasterForm &aMaster)
 {
+    InstallListWindowHooks();
     aManager.SetWindowFactory(swSheetList, [&aMaster]() -> IListWindow * { return new TSheetNamesWindow(&aMaster); });
+    aManager.SetWindowFactory(swSheetedItems, [&aMaster]() -> IListWindow * { return CreateSheetedItemsForm(&aMaster); });
+    aManager.SetWindowFactory(swSheetedWastes,
+                              [&aMaster]() -> IListWindow * { return CreateSheetedWastesForm(&aMaster); });
+    aManager.SetWindowFactory(swLibraryItems, [&aMaster]() -> IListWindow * { return CreateLibraryItemsForm(&aMaster); });
 }
 
 } // namespace kestrix

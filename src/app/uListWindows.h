@@ -7,6 +7,9 @@ namespace kestrix {
 class TMasterForm;
 class TWindowManager;
 
+// Points the list windows' Options, Help, About and Veneers commands at the program's dialogs.
+void InstallListWindowHooks();
+
 // Registers the factory of each list window with aManager; the windows are parented to aMaster.
 void RegisterListWindows(TWindowManager &aManager, TMasterForm &aMaster);
 

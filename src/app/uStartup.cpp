@@ -2,6 +2,7 @@
 
 #include "app/uListWindows.h"
 #include "base/uResourceStrings.h"
+#include "drawing/uFontChangeManager.h"
 #include "model/uGlobalLists.h"
 #include "reports/uListOfPrinters.h"
 #include "settings/uGlobalSettings.h"
@@ -12,6 +13,7 @@
 #include "storage/uVeneerListFile.h"
 #include "ui/uMasterForm.h"
 #include "ui/uMessageBox.h"
+#include "ui/uMyClipboard.h"
 #include "ui/uPreviewForm.h"
 #include "ui/uSingleInstance.h"
 #include "ui/uWelcomForm.h"
@@ -172,12 +174,17 @@ void ShowLibraryLoadReport()
 
 bool CloseProgramData(bool aWriteSettings)
 {
+    ReleaseCutClipboard();
+    QString fontError;
+    const bool fontsWritten = ReleaseFontChangeManager(aWriteSettings, &fontError);
+    if (!fontsWritten)
+        ShowMessageBox({ResString(TResString::WriteErrorCaption), fontError, mbOK, miError});
     ReleaseGlobalLists();
     ReleaseListOfDescription(aWriteSettings);
     restoreIniFolders();
     QString error;
     if (ReleaseGlobalSettings(aWriteSettings, &error))
-        return true;
+        return fontsWritten;
     ShowMessageBox({ResString(TResString::WriteErrorCaption), error, mbOK, miError});
     return false;
 }
@@ -223,6 +230,9 @@ int RunProgram(const TProgramOptions &aOptions, TSingleInstance &aInstance)
             splash.raise();
         TraceProgram(QStringLiteral("running"));
         result = QApplication::exec();
+        // What the user typed in the window shown last goes to disk as when the window is left.
+        if (IListWindow *shown = manager.ListWindow(manager.GetShowedWindow()))
+            shown->Form()->DoActionBeforeHide();
     }
     return CloseProgramData(true) ? result : 1;
 }

@@ -657,6 +657,10 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::BiSheets, "sheets"},
     {TResString::BiSheetOne, "sheet"},
     {TResString::BiOffCuts, "Off-cuts"},
+    // The program's own windows, wired together.
+    {TResString::IlSaveFailed, "\"%1\" could not be saved (folder: %2). It stays open in the program with "
+                               "everything typed; free the folder or the disk and leave the window again to "
+                               "save it."},
 };
 
 } // namespace

@@ -627,6 +627,8 @@ enum class TResString {
     BiSheets,
     BiSheetOne,
     BiOffCuts,
+    // The program's own windows, wired together.
+    IlSaveFailed,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

@@ -17,10 +17,13 @@
 #include "ui/uDimensionTiles.h"
 #include "ui/uElementForm.h"
 #include "ui/uItemFrame.h"
+#include "ui/uLibraryPanel.h"
+#include "ui/uNaviButtonsBarFrame.h"
 #include "ui/uWasteForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -78,6 +81,9 @@ TItemListForm::TItemListForm(TShowedItemsType aType, QWidget *aParent)
 
     fBottomInfoFrame = new TBottomInfoFrame(BottomHost());
     BottomHost()->layout()->addWidget(fBottomInfoFrame);
+    fNaviBarFrame = new TNaviButtonsBarFrame(NaviHost());
+    NaviHost()->layout()->addWidget(fNaviBarFrame);
+    setUpNaviBarHandlers();
 
     buildActions();
     buildToolBar();
@@ -370,6 +376,8 @@ void TItemListForm::storeSettings()
     case sitSheetedElements:
         settings->SetSheetedItemsSortKind(SortKind());
         settings->SetSheetedItemsSortRevers(SortReverse());
+        if (fLibraryPanel)
+            fLibraryPanel->StoreSortSettings();
         break;
     case sitSheetedWastes:
         settings->SetSheetedWastesSortKind(SortKind());
@@ -430,6 +438,8 @@ void TItemListForm::SetCutItems(const IListOfItemsPtr &aItems)
         fTimer->stop();
     FocusRow(-1);
     fBottomInfoFrame->SetList(fItems, IsWasteList());
+    if (fLibraryPanel)
+        fLibraryPanel->SetTargetList(Supports<IListOfElements>(fItems));
     updateNaviBar();
     RefreshList();
     EndUpdate();
@@ -453,6 +463,34 @@ void TItemListForm::updateNaviBar()
     fNaviBar.List = fItems;
     fNaviBar.Set = IsWasteList() ? nullptr : Supports<IListOfElements>(fItems);
     fNaviBar.Level2List = fStorageSheet ? IListOfItemsPtr(fStorageSheet->ElementSets()) : nullptr;
+    fNaviBarFrame->SetLibrary(fMyItemsType == sitLibraryELements);
+    fNaviBarFrame->SetLevelCount(fNaviBar.Levels);
+    fNaviBarFrame->SetSheet(fStorageSheet);
+    fNaviBarFrame->SetCurrentSet(fNaviBar.Set);
+    fNaviBarFrame->SetLevel2List(Supports<IListOfElementSets>(fNaviBar.Level2List));
+}
+
+// A click on a level's caption: the list of sheets (or the library), the sheet with this one selected,
+// one level up (the sheet's sets with this set selected).
+void TItemListForm::setUpNaviBarHandlers()
+{
+    fNaviBarFrame->SetLevelHandler(0, [this] {
+        if (IWindowManager *manager = WindowManager())
+            fMyItemsType == sitLibraryELements ? manager->ShowLibrarySets(nullptr) : manager->ShowSheetList(nullptr);
+    });
+    fNaviBarFrame->SetLevelHandler(1, [this] {
+        IWindowManager *manager = WindowManager();
+        if (!manager)
+            return;
+        if (fMyItemsType == sitLibraryELements)
+            manager->ShowLibrarySets(Supports<IListOfElements>(fItems));
+        else
+            manager->ShowSheetList(fStorageSheet);
+    });
+    fNaviBarFrame->SetLevelHandler(2, [] {
+        if (IWindowManager *manager = WindowManager())
+            manager->GoUp();
+    });
 }
 
 TSWCase TItemListForm::WindowCase() const
@@ -517,6 +555,14 @@ void TItemListForm::HideMe()
     TMeOverlayLFormWithListOfItems::HideMe();
 }
 
+// The list stays in memory, still marked as changed, so the next leaving or closing tries again.
+void TItemListForm::reportSaveFailure(const QString &aName, const QString &aFolder) const
+{
+    ShowMessageBox({ResString(TResString::WriteErrorCaption),
+                    ResString(TResString::IlSaveFailed).arg(aName, QDir::toNativeSeparators(aFolder)), mbOK,
+                    miError});
+}
+
 void TItemListForm::DoActionBeforeHide()
 {
     if (!fItems)
@@ -531,7 +577,8 @@ void TItemListForm::DoActionBeforeHide()
             return;
         const IPtr<TListOfElementSets> sets = New<TListOfElementSets>();
         sets->Add(set);
-        SaveSetsToFolder(*sets, folder, true);
+        if (!SaveSetsToFolder(*sets, folder, true))
+            reportSaveFailure(set->GetName(), folder);
         return;
     }
     case sitSheetedWastes:
@@ -544,7 +591,8 @@ void TItemListForm::DoActionBeforeHide()
             return;
         const IPtr<TListOfElementSets> sets = New<TListOfElementSets>();
         sets->Add(set);
-        SaveListOfElementSets(sets);
+        if (!SaveListOfElementSets(sets))
+            reportSaveFailure(set->GetName(), QString());
         return;
     }
     }

@@ -23,6 +23,9 @@ class QToolButton;
 namespace kestrix {
 
 class TBottomInfoFrame;
+class TLibraryPanel;
+struct TListCommandResult;
+class TNaviButtonsBarFrame;
 
 enum TShowedItemsType : std::uint8_t { sitSheetedElements, sitSheetedWastes, sitLibraryELements };
 
@@ -105,6 +108,9 @@ public:
     QAction *PrintPreviewAction() const { return fPrintPreViewAction; }
     QAction *ReportAction() const { return fReportAction; }
     QToolButton *ListToolsButton() const { return fListToolsButton; }
+    TNaviButtonsBarFrame *NaviBar() const { return fNaviBarFrame; }
+    // The library panel beside the list (element lists; made on first use).
+    TLibraryPanel *LibraryPanel() const { return fLibraryPanel; }
     QToolButton *SaveButton() const { return fSaveButton; }
     TBottomInfoFrame *BottomInfoFrame() const { return fBottomInfoFrame; }
     // The context menu's entry for a command (null when the menu does not offer it).
@@ -118,25 +124,25 @@ public:
     bool Matches(IInterface *aItem, const QString &aText) const;
 
 protected:
-    // ---- the commands of the item clipboard and the list as a whole: filled in elsewhere ----
-    virtual void OnCutAction() {}
-    virtual void OnCopyAction() {}
-    virtual void OnPasteAction() {}
+    // ---- the commands of the item clipboard and the list as a whole (uItemListFormCommands.cpp) ----
+    virtual void OnCutAction();
+    virtual void OnCopyAction();
+    virtual void OnPasteAction();
     virtual void OnProcessTask() {}
-    virtual void OnOpenLibrary() {}
-    virtual void OnAggregateAction() {}
-    virtual void OnReduceAction() {}
-    virtual void OnVeneersChangeAction() {}
-    virtual void OnExporterAction(int /*aIndex*/) {}
-    virtual void OnPrintAction() {}
-    virtual void OnPrintPreviewAction() {}
+    virtual void OnOpenLibrary();
+    virtual void OnAggregateAction();
+    virtual void OnReduceAction();
+    virtual void OnVeneersChangeAction();
+    virtual void OnExporterAction(int aIndex);
+    virtual void OnPrintAction();
+    virtual void OnPrintPreviewAction();
     virtual void OnReportAction() {}
     // Whether aItem lies on the item clipboard as cut (drawn grey).
-    virtual bool IsItemCut(IInterface * /*aItem*/) const { return false; }
+    virtual bool IsItemCut(IInterface *aItem) const;
     // Whether the item clipboard holds items of this list's kind (Paste).
-    virtual bool ClipboardHoldsItemsOfMyKind() const { return false; }
+    virtual bool ClipboardHoldsItemsOfMyKind() const;
     // Whether the library panel is shown (the add dialog's "Library" opens it when hidden).
-    virtual bool IsLibraryPanelVisible() const { return false; }
+    virtual bool IsLibraryPanelVisible() const;
     // Whether the print settings report at least one printer.
     virtual bool PrintersAvailable() const;
 
@@ -178,6 +184,8 @@ private:
     void listChanged();
     void observe(const IListOfItemsPtr &aItems);
     void updateNaviBar();
+    void setUpNaviBarHandlers();
+    void reportSaveFailure(const QString &aName, const QString &aFolder) const;
     void elementAddLoop();
     void wasteAddLoop();
     void editWaste(const ICutWastePtr &aWaste);
@@ -191,6 +199,10 @@ private:
     bool dimensionValue(const TListRow &aRow, TColumnKind aKind, TDimensionValue &aValue) const;
     void showRowHint(int aRow);
     void lastListToolUsed(QAction *aAction);
+    // The selection and focus a list command leaves behind.
+    void applyCommandResult(const TListCommandResult &aResult);
+    void makeLibraryPanel();
+    void libraryElementsAdded(const std::vector<ICutElementPtr> &aElements);
 
     TShowedItemsType fMyItemsType;
     IListOfItemsPtr fItems;
@@ -199,6 +211,8 @@ private:
     QTimer *fTimer = nullptr;
     TBottomInfoFrame *fBottomInfoFrame = nullptr;
     TNaviBarState fNaviBar;
+    TNaviButtonsBarFrame *fNaviBarFrame = nullptr;
+    TLibraryPanel *fLibraryPanel = nullptr;
     int fHintRow = -1;
 
     QAction *fItemAdd = nullptr;

@@ -1,0 +1,178 @@
+// The element list window's commands on the list as a whole: the item clipboard, aggregate, reduce,
+// change veneers, the set exporters, printing and the library panel. Each is one of the list commands
+// with the window's selection going in and the selection and focus it leaves coming back.
+
+#include "ui/uItemListForm.h"
+
+#include "storage/uSetExporter.h"
+#include "ui/uItemListCommands.h"
+#include "ui/uLibraryPanel.h"
+#include "ui/uMasterForm.h"
+#include "ui/uMyClipboard.h"
+#include "ui/uSetExporterActions.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QTreeView>
+
+namespace kestrix {
+
+namespace {
+
+// The master window owns the dialogs of the commands; a window on its own (the tests) owns them itself.
+QWidget *commandOwner(QWidget *aWindow)
+{
+    if (TMasterForm *master = TMasterForm::Instance())
+        return master;
+    return aWindow;
+}
+
+} // namespace
+
+void TItemListForm::applyCommandResult(const TListCommandResult &aResult)
+{
+    if (!aResult.Done)
+        return;
+    BeginUpdate();
+    ClearSelection();
+    for (const IInterfacePtr &item : aResult.Selection)
+        SelectItem(item.get(), true);
+    EndUpdate();
+    if (aResult.Focus)
+        FocusRow(RowOf(aResult.Focus.get()));
+    UpdateCommands();
+}
+
+void TItemListForm::OnCopyAction()
+{
+    CopyItems(Selects());
+    UpdateCommands();
+    UpdateAllRows();
+}
+
+void TItemListForm::OnCutAction()
+{
+    CutItems(fItems, Selects());
+    UpdateCommands();
+    UpdateAllRows();
+}
+
+void TItemListForm::OnPasteAction()
+{
+    if (!fItems || !ClipboardHoldsItemsOfMyKind())
+        return;
+    const IInterfacePtr focused(FocusedItem());
+    BeginUpdate();
+    const TListCommandResult result = PasteItems(fItems, focused);
+    EndUpdate();
+    applyCommandResult(result);
+}
+
+bool TItemListForm::IsItemCut(IInterface *aItem) const
+{
+    return CutClipboard()->IsCut(aItem);
+}
+
+bool TItemListForm::ClipboardHoldsItemsOfMyKind() const
+{
+    return fItems && CanPasteItems(*fItems);
+}
+
+void TItemListForm::OnAggregateAction()
+{
+    BeginUpdate();
+    const TListCommandResult result =
+        AggregateListItems(fItems, Selects(), commandOwner(this), [this] { DoActionBeforeHide(); });
+    EndUpdate();
+    applyCommandResult(result);
+}
+
+void TItemListForm::OnReduceAction()
+{
+    if (!ReduceItemsPrecision(fItems, Selects(), commandOwner(this)))
+        return;
+    fOverPrecisionW = 0;
+    fOverPrecisionH = 0;
+    RefreshList();
+}
+
+void TItemListForm::OnVeneersChangeAction()
+{
+    const auto elements = Supports<IListOfElements>(fItems);
+    if (!elements)
+        return;
+    ChangeVeneers(elements, Selects(), commandOwner(this));
+    RefreshList();
+}
+
+void TItemListForm::OnExporterAction(int aIndex)
+{
+    const TListOfSetsExporters exporters;
+    const ISetExporterPtr exporter = exporters.Get(aIndex);
+    const auto set = Supports<IListOfElements>(fItems);
+    if (!exporter || !set)
+        return;
+    RunSetExporter(*exporter, set, fStorageSheet, commandOwner(this));
+}
+
+void TItemListForm::OnPrintAction()
+{
+    PrintItemList(fItems, fStorageSheet, commandOwner(this));
+    activateWindow();
+}
+
+void TItemListForm::OnPrintPreviewAction()
+{
+    const bool keep = std::exchange(fClearReferanceLock, true);
+    PreviewItemList(fItems, fStorageSheet, commandOwner(this));
+    fClearReferanceLock = keep;
+    activateWindow();
+}
+
+// ---- the library panel ------------------------------------------------------------------------------
+
+// The panel sits beside the list in a splitter, so that the user can give it the width they like.
+void TItemListForm::makeLibraryPanel()
+{
+    if (fLibraryPanel)
+        return;
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    delete ListAreaLayout()->replaceWidget(ListView(), splitter);
+    splitter->addWidget(ListView());
+    fLibraryPanel = new TLibraryPanel(splitter);
+    splitter->addWidget(fLibraryPanel);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    connect(fLibraryPanel, &TLibraryPanel::ElementsAdded, this,
+            [this](const TAddedElements &aElements) { libraryElementsAdded(aElements); });
+    connect(fLibraryPanel, &TLibraryPanel::PanelHidden, this, [this] { ListView()->setFocus(); });
+}
+
+void TItemListForm::OnOpenLibrary()
+{
+    if (fMyItemsType == sitSheetedWastes)
+        return;
+    makeLibraryPanel();
+    fLibraryPanel->SetTargetList(Supports<IListOfElements>(fItems));
+    fLibraryPanel->Toggle();
+}
+
+bool TItemListForm::IsLibraryPanelVisible() const
+{
+    return fLibraryPanel && fLibraryPanel->isVisible();
+}
+
+void TItemListForm::libraryElementsAdded(const TAddedElements &aElements)
+{
+    if (aElements.empty())
+        return;
+    BeginUpdate();
+    ClearSelection();
+    for (const ICutElementPtr &element : aElements)
+        SelectItem(element.get(), true);
+    EndUpdate();
+    FocusRow(RowOf(aElements.back().get()));
+    UpdateCommands();
+}
+
+} // namespace kestrix
