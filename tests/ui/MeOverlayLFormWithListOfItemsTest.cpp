@@ -40,6 +40,8 @@ public:
         SetSortState(ciskTime, false);
         resize(500, 400);
         RefreshList();
+        // An overlay window starts disabled until it is made current; these tests use it on its own.
+        SetActive(true);
     }
 
     int Fills = 0;
@@ -268,6 +270,8 @@ TEST_F(ListWindowBaseTest, F2RenamesTheFocusedRowButNeverThePlaceholder)
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("Plank"));
     QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the typed name from the event loop.
+    QCoreApplication::processEvents();
     ASSERT_EQ(window.Renames.size(), 1u);
     EXPECT_EQ(window.Renames[0].first, fList->GetElement(1).get());
     EXPECT_EQ(window.Renames[0].second, QStringLiteral("Plank"));
