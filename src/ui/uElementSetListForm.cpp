@@ -26,7 +26,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -41,11 +40,6 @@ QString res(TResString aId)
     return ResString(aId);
 }
 
-QString piecesText(int aCount)
-{
-    return QString::number(aCount) + QLatin1Char(' ') + res(TResString::Pieces);
-}
-
 bool isElementSet(IInterface *aItem)
 {
     return dynamic_cast<IListOfElements *>(aItem) != nullptr;
@@ -56,15 +50,6 @@ IApplicationSettingsPtr appSettings()
     return GetGlobalSettings()->GetApplicationSettings();
 }
 
-QAction *addCommand(QWidget *aOwner, const QString &aCaption, const QList<QKeySequence> &aKeys = {})
-{
-    auto *action = new QAction(aCaption, aOwner);
-    action->setShortcuts(aKeys);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    aOwner->addAction(action);
-    return action;
-}
-
 double now()
 {
     return DateTimeValue(QDateTime::currentDateTime());
@@ -73,7 +58,7 @@ double now()
 } // namespace
 
 TElementSetListForm::TElementSetListForm(bool aItsSheetListOfSets, QWidget *aParent)
-    : TMeOverlayLFormWithListOfItems(aParent),
+    : TLibraryListForm(aParent),
       fItsSheetListOfSets(aItsSheetListOfSets)
 {
     fListObserver = New<TCallbackObserver>([this](IInterface *) { RefreshList(); });
@@ -89,15 +74,6 @@ TElementSetListForm::TElementSetListForm(bool aItsSheetListOfSets, QWidget *aPar
         SetSortState(settings->GetLibrarySortKind(), settings->GetLibrarySortRevers());
     }
     fGroupWasCut->setChecked(f_GroupWasOrToCut);
-    new TEventHook(ListView(), [this](QEvent *aEvent) {
-        return aEvent->type() == QEvent::KeyPress && listKey(static_cast<QKeyEvent *>(aEvent));
-    });
-    // The name column takes what the others leave, also after the view got its final size.
-    new TEventHook(ListView()->viewport(), [this](QEvent *aEvent) {
-        if (aEvent->type() == QEvent::Resize)
-            FitFirstColumn();
-        return false;
-    });
     updateTitle();
     RefreshList();
 }
@@ -111,23 +87,21 @@ TElementSetListForm::~TElementSetListForm()
 
 void TElementSetListForm::buildCommands()
 {
-    fElementSetAdd = addCommand(this, res(TResString::SetListAdd), {QKeySequence(Qt::Key_Insert)});
-    fElementSetDelete = addCommand(this, res(TResString::SetListDelete), {QKeySequence(Qt::Key_Delete)});
-    fElementSetEdit = addCommand(this, res(TResString::SetListEdit));
-    fViewSet = addCommand(this, res(TResString::SetListView));
-    fWasteList = addCommand(this, res(TResString::SetListOffCuts), {QKeySequence(Qt::Key_F4)});
-    fCloseForm = addCommand(this, res(TResString::SetListClose), {QKeySequence(Qt::Key_Escape)});
-    fRefreshBase = addCommand(this, res(TResString::SetListReload), {QKeySequence(Qt::Key_F5)});
-    fGroupWasCut = addCommand(this, res(TResString::SetListGroup));
+    fElementSetAdd = AddCommand(res(TResString::SetListAdd), {QKeySequence(Qt::Key_Insert)});
+    fElementSetDelete = AddCommand(res(TResString::SetListDelete), {QKeySequence(Qt::Key_Delete)});
+    fElementSetEdit = AddCommand(res(TResString::SetListEdit));
+    fViewSet = AddCommand(res(TResString::SetListView));
+    fWasteList = AddCommand(res(TResString::SetListOffCuts), {QKeySequence(Qt::Key_F4)});
+    fCloseForm = AddCommand(res(TResString::SetListClose), {QKeySequence(Qt::Key_Escape)});
+    fRefreshBase = AddCommand(res(TResString::SetListReload), {QKeySequence(Qt::Key_F5)});
+    fGroupWasCut = AddCommand(res(TResString::SetListGroup));
     fGroupWasCut->setCheckable(true);
-    fCut = addCommand(this, res(TResString::SetListCut),
+    fCut = AddCommand(res(TResString::SetListCut),
                       {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
-    fCopy = addCommand(this, res(TResString::SetListCopy),
+    fCopy = AddCommand(res(TResString::SetListCopy),
                        {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
-    fPaste = addCommand(this, res(TResString::SetListPaste),
+    fPaste = AddCommand(res(TResString::SetListPaste),
                         {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
-    fPrint = addCommand(this, res(TResString::SetListPrint), {QKeySequence(Qt::CTRL | Qt::Key_P)});
-    fPrintPreView = addCommand(this, res(TResString::SetListPreview), {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P)});
     fWasteList->setVisible(fItsSheetListOfSets);
     fGroupWasCut->setVisible(fItsSheetListOfSets);
     fRefreshBase->setVisible(!fItsSheetListOfSets);
@@ -143,8 +117,6 @@ void TElementSetListForm::buildCommands()
     connect(fCut, &QAction::triggered, this, [this] { CutSets(); });
     connect(fCopy, &QAction::triggered, this, [this] { CopySets(); });
     connect(fPaste, &QAction::triggered, this, [this] { PasteSets(); });
-    connect(fPrint, &QAction::triggered, this, [this] { PrintSets(); });
-    connect(fPrintPreView, &QAction::triggered, this, [this] { PreviewSets(); });
 
     QToolBar *bar = ToolBar();
     bar->addActions({fCloseForm, fElementSetAdd, fElementSetEdit, fElementSetDelete, fViewSet});
@@ -153,7 +125,7 @@ void TElementSetListForm::buildCommands()
     bar->addSeparator();
     bar->addActions({fCut, fCopy, fPaste});
     bar->addSeparator();
-    bar->addActions({fPrint, fPrintPreView, VeneersAction(), OptionsAction()});
+    bar->addActions({PrintAction(), PrintPreViewAction(), VeneersAction(), OptionsAction()});
 
     QMenu *menu = ContextMenu();
     menu->addActions({fElementSetAdd, fElementSetEdit, fElementSetDelete, fViewSet});
@@ -162,7 +134,7 @@ void TElementSetListForm::buildCommands()
     menu->addSeparator();
     menu->addActions({fCut, fCopy, fPaste});
     menu->addSeparator();
-    menu->addActions({fPrint, fPrintPreView, VeneersAction(), OptionsAction()});
+    menu->addActions({PrintAction(), PrintPreViewAction(), VeneersAction(), OptionsAction()});
 }
 
 void TElementSetListForm::buildColumns()
@@ -188,7 +160,7 @@ void TElementSetListForm::buildColumns()
         fColumnKinds.push_back(scTime);
     }
     columns.push_back(
-        {count, Qt::AlignRight, ciskCount, width(stored.OrdersCountWidth, {count + space, space + piecesText(10000)})});
+        {count, Qt::AlignRight, ciskCount, width(stored.OrdersCountWidth, {count + space, space + PiecesText(10000)})});
     fColumnKinds.push_back(scCount);
     if (fItsSheetListOfSets) {
         columns.push_back(
@@ -312,7 +284,7 @@ QString TElementSetListForm::CellText(const TListRow &aRow, int aColumn) const
     switch (columnKind(aColumn)) {
     case scName: return set->GetName();
     case scTime: return SetTimeText(set->GetFileLastModificationTime());
-    case scCount: return piecesText(set->Count());
+    case scCount: return PiecesText(set->Count());
     case scWasCut: return set->GetUsed() ? QStringLiteral("+") : QString();
     }
     return {};
@@ -325,7 +297,7 @@ void TElementSetListForm::PaintCell(QPainter &aPainter, const QStyleOptionViewIt
     IListClipboard *clipboard = ListClipboard();
     const bool cut = !aRow.IsPlaceholder() && clipboard && clipboard->IsCut(aRow.Item.get());
     if (!cut) {
-        TMeOverlayLFormWithListOfItems::PaintCell(aPainter, aOption, aRow, aColumn);
+        TLibraryListForm::PaintCell(aPainter, aOption, aRow, aColumn);
         return;
     }
     const bool selected = aOption.state & QStyle::State_Selected;
@@ -345,22 +317,12 @@ void TElementSetListForm::PaintCell(QPainter &aPainter, const QStyleOptionViewIt
 
 IListOfElementsPtr TElementSetListForm::CurrentSet() const
 {
-    return Supports<IListOfElements>(FocusedItem());
+    return FocusedAs<IListOfElements>();
 }
 
 void TElementSetListForm::SetCurrentSet(const IListOfElementsPtr &aSet)
 {
-    if (aSet && RowOf(aSet.get()) >= 0)
-        SelectAsOnly(aSet.get());
-}
-
-std::vector<IListOfElementsPtr> TElementSetListForm::selectedSets() const
-{
-    std::vector<IListOfElementsPtr> sets;
-    for (const IInterfacePtr &item : Selects())
-        if (const IListOfElementsPtr set = Supports<IListOfElements>(item))
-            sets.push_back(set);
-    return sets;
+    SelectIfListed(aSet.get());
 }
 
 void TElementSetListForm::FocusedRowChanged()
@@ -417,7 +379,7 @@ void TElementSetListForm::ShowMe()
         buildColumns();
         RefreshList();
     }
-    TMeOverlayLFormWithListOfItems::ShowMe();
+    TLibraryListForm::ShowMe();
     if (IWindowManager *manager = WindowManager())
         manager->SetShowedWindow(WindowCase());
     UpdateCommands();
@@ -427,10 +389,9 @@ void TElementSetListForm::ShowMe()
 
 void TElementSetListForm::UpdateCommands()
 {
-    TMeOverlayLFormWithListOfItems::UpdateCommands();
+    TLibraryListForm::UpdateCommands();
     const int selected = SelectedCount();
     const bool hasList = bool(fElementSetsList);
-    const bool notEmpty = ItemRowCount() > 0;
     IListClipboard *clipboard = ListClipboard();
     fElementSetAdd->setEnabled(hasList);
     fElementSetDelete->setEnabled(selected > 0);
@@ -442,44 +403,6 @@ void TElementSetListForm::UpdateCommands()
     fCut->setEnabled(selected > 0 && clipboard);
     fCopy->setEnabled(selected > 0 && clipboard);
     fPaste->setEnabled(hasList && clipboard && clipboard->HoldsOnly(isElementSet));
-    const bool printable = notEmpty && PrintersAvailable();
-    fPrint->setEnabled(printable);
-    fPrintPreView->setEnabled(printable);
-}
-
-bool TElementSetListForm::ListKeyPressed(QKeyEvent *aEvent)
-{
-    // The Enter that ends an in-place rename reaches the list as well.
-    if (IsEditingName())
-        return false;
-    if ((aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) && aEvent->modifiers() == Qt::NoModifier) {
-        ViewSet();
-        return true;
-    }
-    return false;
-}
-
-// Tab renames the current set (the list view would pass it on to the next control).
-bool TElementSetListForm::listKey(QKeyEvent *aEvent)
-{
-    if (aEvent->key() != Qt::Key_Tab || aEvent->modifiers() != Qt::NoModifier)
-        return false;
-    if (fElementSetEdit->isEnabled())
-        EditSet();
-    return true;
-}
-
-void TElementSetListForm::ListDoubleClicked(int aRow)
-{
-    if (aRow < 0)
-        return;
-    // The row double-clicked is the one meant, whatever the first click did to the focus.
-    if (aRow == PlaceholderRow()) {
-        AddSet();
-        return;
-    }
-    SelectAsOnly(Row(aRow).Item.get());
-    ViewSet();
 }
 
 void TElementSetListForm::SortChanged()
@@ -557,7 +480,7 @@ void TElementSetListForm::EditSet()
 
 void TElementSetListForm::DeleteSets()
 {
-    const std::vector<IListOfElementsPtr> sets = selectedSets();
+    const std::vector<IListOfElementsPtr> sets = SelectedAs<IListOfElements>();
     if (sets.empty())
         return;
     const bool one = sets.size() == 1;
@@ -580,11 +503,7 @@ void TElementSetListForm::DeleteSets()
     const QString folder = SetFolder();
     QStringList kept;
     {
-        const TWaitCursor wait;
-        IWindowManager *manager = WindowManager();
-        if (manager)
-            manager->BeginUpdate();
-        BeginUpdate();
+        const TChangeBracket bracket(*this);
         for (const IListOfElementsPtr &set : sets) {
             // A file left on disk would bring the set back at the next start: the set stays, to be
             // written again whole.
@@ -595,14 +514,10 @@ void TElementSetListForm::DeleteSets()
                     next = IInterfacePtr(set.get());
                 continue;
             }
-            if (manager)
-                manager->ForgetSet(set);
+            if (bracket.Manager())
+                bracket.Manager()->ForgetSet(set);
             fElementSetsList->Remove(set);
         }
-        RefreshList();
-        EndUpdate();
-        if (manager)
-            manager->EndUpdate();
     }
     if (next)
         SelectAsOnly(next.get());
@@ -654,34 +569,23 @@ void TElementSetListForm::Reload()
         return;
     fReloading = true;
     UpdateCommands();
-    bool saved = false;
+    const bool saved = saveWholeLibrary();
     bool read = true;
-    {
-        const TWaitCursor wait;
-        saved = saveWholeLibrary();
-        if (saved) {
-            IWindowManager *manager = WindowManager();
-            if (manager)
-                manager->BeginUpdate();
-            BeginUpdate();
-            std::vector<IListOfElementsPtr> old;
-            for (int i = 0; i < fElementSetsList->Count(); ++i)
-                old.push_back(fElementSetsList->GetSet(i));
-            for (const IListOfElementsPtr &set : old) {
-                if (manager)
-                    manager->ForgetSet(set);
-                fElementSetsList->Remove(set);
-            }
-            read = LoadElementSetsInto(*fElementSetsList);
-            RefreshList();
-            EndUpdate();
-            if (manager)
-                manager->EndUpdate();
+    // Reading after a failed save would drop what the save could not write: the list stays as it is.
+    if (saved) {
+        const TChangeBracket bracket(*this);
+        std::vector<IListOfElementsPtr> old;
+        for (int i = 0; i < fElementSetsList->Count(); ++i)
+            old.push_back(fElementSetsList->GetSet(i));
+        for (const IListOfElementsPtr &set : old) {
+            if (bracket.Manager())
+                bracket.Manager()->ForgetSet(set);
+            fElementSetsList->Remove(set);
         }
+        read = LoadElementSetsInto(*fElementSetsList);
     }
     fReloading = false;
     UpdateCommands();
-    // Reading after a failed save would drop what the save could not write: the list stays as it is.
     if (!saved) {
         WriteErrorLog(kErrorLibrarySave, ElementSetsRootFolder());
         TellUser(res(TResString::SaveLibraryErrorCaption), res(TResString::SetListReloadFailed));
@@ -695,6 +599,7 @@ void TElementSetListForm::Reload()
 // first. An unchanged set is not written again by a save, so one whose file went is marked changed.
 bool TElementSetListForm::saveWholeLibrary()
 {
+    const TWaitCursor wait;
     const QString folder = ElementSetsRootFolder();
     auto hasFile = [&](const IListOfElements &aSet) {
         return !aSet.GetFileNameHASH().isEmpty()
@@ -775,7 +680,7 @@ void TElementSetListForm::PasteSets()
                  res(TResString::SetListSaveFailed) + QLatin1Char(' ') + failed.join(QStringLiteral(", ")));
 }
 
-TPrintRequest TElementSetListForm::printRequest() const
+TPrintRequest TElementSetListForm::PrintRequest() const
 {
     TPrintRequest request;
     request.SourceKind = TPrintSourceKind::SheetSets;
@@ -786,38 +691,15 @@ TPrintRequest TElementSetListForm::printRequest() const
     return request;
 }
 
-void TElementSetListForm::PrintSets()
-{
-    if (fPrint->isEnabled())
-        PrintJob(printRequest());
-}
-
-void TElementSetListForm::PreviewSets()
-{
-    if (fPrintPreView->isEnabled())
-        PreviewList(printRequest());
-}
-
 // ---- renaming in place -----------------------------------------------------------------------------
 
-void TElementSetListForm::NameEdited(const TListRow &aRow, const QString &aText)
+void TElementSetListForm::RenameItem(const IInterfacePtr &aItem, const QString &aName)
 {
-    SelectItem(aRow.Item.get(), true);
-    const QString name = aText.trimmed();
-    if (name.isEmpty())
+    const IListOfElementsPtr set = Supports<IListOfElements>(aItem);
+    if (!set || set->GetName() == aName)
         return;
-    // The rows are rebuilt once the view has closed the editor that gave the name.
-    QTimer::singleShot(0, this, [this, name] {
-        BeginUpdate();
-        for (const IListOfElementsPtr &set : selectedSets()) {
-            if (set->GetName() == name)
-                continue;
-            set->SetName(name);
-            saveSet(set);
-        }
-        RefreshList();
-        EndUpdate();
-    });
+    set->SetName(aName);
+    saveSet(set);
 }
 
 } // namespace kestrix

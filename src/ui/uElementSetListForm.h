@@ -10,19 +10,18 @@
 
 #include "model/Kestrix_TLB.h"
 #include "reports/uPrintJob.h"
-#include "ui/uMeOverlayLFormWithListOfItems.h"
+#include "ui/uLibraryListForm.h"
 #include "ui/uWindowManager.h"
 
 #include <QString>
 
 class QAction;
-class QKeyEvent;
 
 namespace kestrix {
 
 class TCallbackObserver;
 
-class TElementSetListForm : public TMeOverlayLFormWithListOfItems, public IListWindow
+class TElementSetListForm : public TLibraryListForm, public IListWindow
 {
     Q_OBJECT
 
@@ -71,8 +70,6 @@ public:
     void CutSets();
     void CopySets();
     void PasteSets();
-    void PrintSets();
-    void PreviewSets();
 
     QAction *ElementSetAddAction() const { return fElementSetAdd; }
     QAction *ElementSetDeleteAction() const { return fElementSetDelete; }
@@ -85,8 +82,6 @@ public:
     QAction *CutAction() const { return fCut; }
     QAction *CopyAction() const { return fCopy; }
     QAction *PasteAction() const { return fPaste; }
-    QAction *PrintAction() const { return fPrint; }
-    QAction *PrintPreViewAction() const { return fPrintPreView; }
 
     void UpdateCommands() override;
 
@@ -96,9 +91,11 @@ protected:
     QString CellText(const TListRow &aRow, int aColumn) const override;
     void PaintCell(QPainter &aPainter, const QStyleOptionViewItem &aOption, const TListRow &aRow,
                    int aColumn) const override;
-    void NameEdited(const TListRow &aRow, const QString &aText) override;
-    bool ListKeyPressed(QKeyEvent *aEvent) override;
-    void ListDoubleClicked(int aRow) override;
+    void RenameItem(const IInterfacePtr &aItem, const QString &aName) override;
+    TPrintRequest PrintRequest() const override;
+    void AddItem() override { AddSet(); }
+    void EditItem() override { EditSet(); }
+    void OpenItem() override { ViewSet(); }
     void FocusedRowChanged() override;
     void SortChanged() override;
 
@@ -111,9 +108,7 @@ private:
     void storeSettings() const;
     void updateTitle();
     void observe(const IListOfElementSetsPtr &aList);
-    bool listKey(QKeyEvent *aEvent);
     TSetColumn columnKind(int aColumn) const;
-    std::vector<IListOfElementsPtr> selectedSets() const;
     // Asks for the set's name in the "Element set" dialog; true on OK (the set then has the name).
     bool askSetName(const IListOfElementsPtr &aSet);
     // Writes the set into the window's folder at once; a failure is told to the user and the set stays
@@ -123,7 +118,6 @@ private:
     bool saveWholeLibrary();
     // The folder a set is saved into, made when the sheet has none yet; empty when it cannot be.
     QString folderForSaving();
-    TPrintRequest printRequest() const;
 
     const bool fItsSheetListOfSets;
     IStorageSheetPtr fStorageSheet;
@@ -145,8 +139,6 @@ private:
     QAction *fCut = nullptr;
     QAction *fCopy = nullptr;
     QAction *fPaste = nullptr;
-    QAction *fPrint = nullptr;
-    QAction *fPrintPreView = nullptr;
 };
 
 } // namespace kestrix

@@ -73,7 +73,7 @@ bool PrintersAvailable()
     return TListOfMyPrinters::Instance().Count() > 0;
 }
 
-void PreviewList(const TPrintRequest &aRequest)
+void PreviewListReport(const TPrintRequest &aRequest)
 {
     TPrintJob job;
     if (!BuildPrintJob(aRequest, job))
@@ -93,6 +93,11 @@ int ColumnWidthFor(const QFontMetrics &aMetrics, const QStringList &aTexts)
     // The cells are inset 4 pixels on the left and 6 on the right; a caption also needs the header's
     // margins and room for the sort arrow.
     return width + 24;
+}
+
+QString PiecesText(int aCount)
+{
+    return QString::number(aCount) + QLatin1Char(' ') + ResString(TResString::Pieces);
 }
 
 QString SetTimeText(double aTime)

@@ -42,10 +42,13 @@ void SelectItems(TMeOverlayLFormWithListOfItems &aWindow, const std::vector<IInt
 bool PrintersAvailable();
 // Shows the job of aRequest in the print preview, in a window of its own; nothing when the job has no
 // page (the job has told the user why).
-void PreviewList(const TPrintRequest &aRequest);
+void PreviewListReport(const TPrintRequest &aRequest);
 
 // The width a column needs to show each of aTexts (cell insets included).
 int ColumnWidthFor(const QFontMetrics &aMetrics, const QStringList &aTexts);
+
+// A count with the pieces unit: "12 pcs".
+QString PiecesText(int aCount);
 
 // "yyyy-mm-dd hh:mm:ss" of a set's time (days since 30 December 1899, local time); empty for none.
 QString SetTimeText(double aTime);

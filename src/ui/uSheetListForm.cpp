@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -44,11 +43,6 @@ QString res(TResString aId)
     return ResString(aId);
 }
 
-QString piecesText(int aCount)
-{
-    return QString::number(aCount) + QLatin1Char(' ') + res(TResString::Pieces);
-}
-
 bool isStorageSheet(IInterface *aItem)
 {
     return dynamic_cast<IStorageSheet *>(aItem) != nullptr;
@@ -57,15 +51,6 @@ bool isStorageSheet(IInterface *aItem)
 IApplicationSettingsPtr appSettings()
 {
     return GetGlobalSettings()->GetApplicationSettings();
-}
-
-QAction *addCommand(QWidget *aOwner, const QString &aCaption, const QList<QKeySequence> &aKeys = {})
-{
-    auto *action = new QAction(aCaption, aOwner);
-    action->setShortcuts(aKeys);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    aOwner->addAction(action);
-    return action;
 }
 
 QString joined(const TDimensionValue &aValue)
@@ -81,9 +66,7 @@ TSheetEditor SetSheetEditor(TSheetEditor aEditor)
     return std::exchange(sheetEditor(), std::move(aEditor));
 }
 
-TSheetListForm::TSheetListForm(QWidget *aParent)
-    : TMeOverlayLFormWithListOfItems(aParent),
-      fItems(GlobalStorageSheets())
+TSheetListForm::TSheetListForm(QWidget *aParent) : TLibraryListForm(aParent), fItems(GlobalStorageSheets())
 {
     buildCommands();
     buildColumns();
@@ -96,15 +79,6 @@ TSheetListForm::TSheetListForm(QWidget *aParent)
     // Every change of the library or of one of its sheets shows at once.
     fListObserver = New<TCallbackObserver>([this](IInterface *) { RefreshList(); });
     fItems->AddObserver(fListObserver.get());
-    new TEventHook(ListView(), [this](QEvent *aEvent) {
-        return aEvent->type() == QEvent::KeyPress && listKey(static_cast<QKeyEvent *>(aEvent));
-    });
-    // The name column takes what the others leave, also after the view got its final size.
-    new TEventHook(ListView()->viewport(), [this](QEvent *aEvent) {
-        if (aEvent->type() == QEvent::Resize)
-            FitFirstColumn();
-        return false;
-    });
     RefreshList();
 }
 
@@ -117,18 +91,16 @@ TSheetListForm::~TSheetListForm()
 
 void TSheetListForm::buildCommands()
 {
-    fSheetAdd = addCommand(this, res(TResString::SheetListAdd), {QKeySequence(Qt::Key_Insert)});
-    fSheetDelete = addCommand(this, res(TResString::SheetListDelete), {QKeySequence(Qt::Key_Delete)});
-    fSheetEdit = addCommand(this, res(TResString::SheetListEdit));
-    fViewSheetListOfSets = addCommand(this, res(TResString::SheetListViewOrders));
-    fViewLibrary = addCommand(this, res(TResString::SheetListLibrary), {QKeySequence(Qt::Key_F5)});
-    fArchiwumFile = addCommand(this, res(TResString::SheetListArchiwum), {QKeySequence(Qt::Key_F3)});
-    fCopy = addCommand(this, res(TResString::SheetListCopy), {QKeySequence(Qt::CTRL | Qt::Key_C)});
-    fCut = addCommand(this, res(TResString::SheetListCut), {QKeySequence(Qt::CTRL | Qt::Key_X)});
-    fPaste = addCommand(this, res(TResString::SheetListPaste), {QKeySequence(Qt::CTRL | Qt::Key_V)});
-    fPrint = addCommand(this, res(TResString::SheetListPrint), {QKeySequence(Qt::CTRL | Qt::Key_P)});
-    fPrintPreView = addCommand(this, res(TResString::SheetListPreview), {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P)});
-    fSave = addCommand(this, res(TResString::SheetListSave));
+    fSheetAdd = AddCommand(res(TResString::SheetListAdd), {QKeySequence(Qt::Key_Insert)});
+    fSheetDelete = AddCommand(res(TResString::SheetListDelete), {QKeySequence(Qt::Key_Delete)});
+    fSheetEdit = AddCommand(res(TResString::SheetListEdit));
+    fViewSheetListOfSets = AddCommand(res(TResString::SheetListViewOrders));
+    fViewLibrary = AddCommand(res(TResString::SheetListLibrary), {QKeySequence(Qt::Key_F5)});
+    fArchiwumFile = AddCommand(res(TResString::SheetListArchiwum), {QKeySequence(Qt::Key_F3)});
+    fCopy = AddCommand(res(TResString::SheetListCopy), {QKeySequence(Qt::CTRL | Qt::Key_C)});
+    fCut = AddCommand(res(TResString::SheetListCut), {QKeySequence(Qt::CTRL | Qt::Key_X)});
+    fPaste = AddCommand(res(TResString::SheetListPaste), {QKeySequence(Qt::CTRL | Qt::Key_V)});
+    fSave = AddCommand(res(TResString::SheetListSave));
     fSave->setToolTip(res(TResString::SheetListSaveHint));
     fSave->setStatusTip(res(TResString::SheetListSaveHint));
     // F3 opens the archive here; the search keeps F3 inside its own bar.
@@ -142,8 +114,6 @@ void TSheetListForm::buildCommands()
     connect(fArchiwumFile, &QAction::triggered, this, [this] { ShowArchiwum(); });
     connect(fCopy, &QAction::triggered, this, [this] { CopySheets(); });
     connect(fPaste, &QAction::triggered, this, [this] { PasteSheets(); });
-    connect(fPrint, &QAction::triggered, this, [this] { PrintSheets(); });
-    connect(fPrintPreView, &QAction::triggered, this, [this] { PreviewSheets(); });
     connect(fSave, &QAction::triggered, this, [this] { SaveStorage(); });
 
     QToolBar *bar = ToolBar();
@@ -153,7 +123,7 @@ void TSheetListForm::buildCommands()
     bar->addSeparator();
     bar->addActions({fCopy, fPaste});
     bar->addSeparator();
-    bar->addActions({fPrint, fPrintPreView, fSave});
+    bar->addActions({PrintAction(), PrintPreViewAction(), fSave});
     bar->addSeparator();
     bar->addActions({VeneersAction(), OptionsAction()});
 
@@ -164,7 +134,7 @@ void TSheetListForm::buildCommands()
     menu->addSeparator();
     menu->addActions({fCopy, fCut, fPaste});
     menu->addSeparator();
-    menu->addActions({fPrint, fPrintPreView, fSave, VeneersAction(), OptionsAction()});
+    menu->addActions({PrintAction(), PrintPreViewAction(), fSave, VeneersAction(), OptionsAction()});
 }
 
 // Each column but the name keeps the width the user gave it; -1 measures what the column must show.
@@ -182,7 +152,7 @@ void TSheetListForm::buildColumns()
     const QString structure = res(TResString::SheetListColStructure);
     const QString count = res(TResString::SheetListColCount);
     const QString orders = res(TResString::SheetListColCountOfOrders);
-    const QString manyPieces = space + piecesText(10000);
+    const QString manyPieces = space + PiecesText(10000);
     SetColumns(
         {{res(TResString::SheetListColName), Qt::AlignLeft, ciskName, 200},
          {length, Qt::AlignRight, ciskWidth, width(stored.LengthWidth, {length + space, longest})},
@@ -270,8 +240,8 @@ QString TSheetListForm::CellText(const TListRow &aRow, int aColumn) const
         return settings && settings->GetItsReel() ? res(TResString::Reel) : joined(dimensionOf(material->GetWidth()));
     case colWidth: return joined(dimensionOf(material->GetHeight()));
     case colStructure: return settings && settings->GetSheetStructur() ? QStringLiteral("+") : QString();
-    case colCount: return piecesText(material->GetCount());
-    case colCountOfOrders: return piecesText(sheet->ElementSetCount());
+    case colCount: return PiecesText(material->GetCount());
+    case colCountOfOrders: return PiecesText(sheet->ElementSetCount());
     default: return {};
     }
 }
@@ -285,7 +255,7 @@ void TSheetListForm::PaintCell(QPainter &aPainter, const QStyleOptionViewItem &a
     const bool reel = sheet && sheet->GetSettings() && sheet->GetSettings()->GetItsReel();
     const bool dimension = material && (aColumn == colWidth || (aColumn == colLength && !reel));
     if (!dimension) {
-        TMeOverlayLFormWithListOfItems::PaintCell(aPainter, aOption, aRow, aColumn);
+        TLibraryListForm::PaintCell(aPainter, aOption, aRow, aColumn);
         return;
     }
     const bool selected = aOption.state & QStyle::State_Selected;
@@ -305,22 +275,12 @@ void TSheetListForm::PaintCell(QPainter &aPainter, const QStyleOptionViewItem &a
 
 IStorageSheetPtr TSheetListForm::CurrentSheet() const
 {
-    return Supports<IStorageSheet>(FocusedItem());
+    return FocusedAs<IStorageSheet>();
 }
 
 void TSheetListForm::SetCurrentSheet(const IStorageSheetPtr &aSheet)
 {
-    if (aSheet && RowOf(aSheet.get()) >= 0)
-        SelectAsOnly(aSheet.get());
-}
-
-std::vector<IStorageSheetPtr> TSheetListForm::selectedSheets() const
-{
-    std::vector<IStorageSheetPtr> sheets;
-    for (const IInterfacePtr &item : Selects())
-        if (const IStorageSheetPtr sheet = Supports<IStorageSheet>(item))
-            sheets.push_back(sheet);
-    return sheets;
+    SelectIfListed(aSheet.get());
 }
 
 void TSheetListForm::FocusedRowChanged()
@@ -348,7 +308,7 @@ TListWindowData TSheetListForm::WindowData() const
 
 void TSheetListForm::ShowMe()
 {
-    TMeOverlayLFormWithListOfItems::ShowMe();
+    TLibraryListForm::ShowMe();
     if (IWindowManager *manager = WindowManager())
         manager->SetShowedWindow(swSheetList);
     UpdateCommands();
@@ -358,9 +318,8 @@ void TSheetListForm::ShowMe()
 
 void TSheetListForm::UpdateCommands()
 {
-    TMeOverlayLFormWithListOfItems::UpdateCommands();
+    TLibraryListForm::UpdateCommands();
     const int selected = SelectedCount();
-    const bool notEmpty = ItemRowCount() > 0;
     IListClipboard *clipboard = ListClipboard();
     fSheetDelete->setEnabled(selected > 0);
     fSheetEdit->setEnabled(selected == 1);
@@ -369,44 +328,6 @@ void TSheetListForm::UpdateCommands()
     // Sheets are copied, never moved.
     fCut->setEnabled(false);
     fPaste->setEnabled(clipboard && clipboard->HoldsOnly(isStorageSheet));
-    const bool printable = notEmpty && PrintersAvailable();
-    fPrint->setEnabled(printable);
-    fPrintPreView->setEnabled(printable);
-}
-
-bool TSheetListForm::ListKeyPressed(QKeyEvent *aEvent)
-{
-    // The Enter that ends an in-place rename reaches the list as well.
-    if (IsEditingName())
-        return false;
-    if ((aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) && aEvent->modifiers() == Qt::NoModifier) {
-        ViewOrders();
-        return true;
-    }
-    return false;
-}
-
-// Tab edits the current sheet (the list view would pass it on to the next control).
-bool TSheetListForm::listKey(QKeyEvent *aEvent)
-{
-    if (aEvent->key() != Qt::Key_Tab || aEvent->modifiers() != Qt::NoModifier)
-        return false;
-    if (fSheetEdit->isEnabled())
-        EditSheet();
-    return true;
-}
-
-void TSheetListForm::ListDoubleClicked(int aRow)
-{
-    if (aRow < 0)
-        return;
-    // The row double-clicked is the one meant, whatever the first click did to the focus.
-    if (aRow == PlaceholderRow()) {
-        AddSheet();
-        return;
-    }
-    SelectAsOnly(Row(aRow).Item.get());
-    ViewOrders();
 }
 
 void TSheetListForm::SortChanged()
@@ -466,7 +387,7 @@ bool TSheetListForm::removeSheetFolder(const IStorageSheet &aSheet) const
 
 void TSheetListForm::DeleteSheets()
 {
-    const std::vector<IStorageSheetPtr> sheets = selectedSheets();
+    const std::vector<IStorageSheetPtr> sheets = SelectedAs<IStorageSheet>();
     if (sheets.empty())
         return;
     const bool one = sheets.size() == 1;
@@ -483,11 +404,7 @@ void TSheetListForm::DeleteSheets()
     IInterfacePtr next = ItemAfterDeletion(*this);
     QStringList kept;
     {
-        const TWaitCursor wait;
-        IWindowManager *manager = WindowManager();
-        if (manager)
-            manager->BeginUpdate();
-        BeginUpdate();
+        const TChangeBracket bracket(*this);
         for (const IStorageSheetPtr &sheet : sheets) {
             // A folder that stays on disk would bring the sheet back at the next start: the sheet stays.
             if (!removeSheetFolder(*sheet)) {
@@ -496,14 +413,10 @@ void TSheetListForm::DeleteSheets()
                     next = IInterfacePtr(sheet.get());
                 continue;
             }
-            if (manager)
-                manager->ForgetSheet(sheet);
+            if (bracket.Manager())
+                bracket.Manager()->ForgetSheet(sheet);
             fItems->Remove(sheet);
         }
-        RefreshList();
-        EndUpdate();
-        if (manager)
-            manager->EndUpdate();
     }
     if (next)
         SelectAsOnly(next.get());
@@ -617,7 +530,7 @@ void TSheetListForm::SaveStorage()
     RefreshList();
 }
 
-TPrintRequest TSheetListForm::printRequest() const
+TPrintRequest TSheetListForm::PrintRequest() const
 {
     TPrintRequest request;
     request.SourceKind = TPrintSourceKind::SheetList;
@@ -626,39 +539,16 @@ TPrintRequest TSheetListForm::printRequest() const
     return request;
 }
 
-void TSheetListForm::PrintSheets()
-{
-    if (fPrint->isEnabled())
-        PrintJob(printRequest());
-}
-
-void TSheetListForm::PreviewSheets()
-{
-    if (fPrintPreView->isEnabled())
-        PreviewList(printRequest());
-}
-
 // ---- renaming in place -----------------------------------------------------------------------------
 
-void TSheetListForm::NameEdited(const TListRow &aRow, const QString &aText)
+void TSheetListForm::RenameItem(const IInterfacePtr &aItem, const QString &aName)
 {
-    SelectItem(aRow.Item.get(), true);
-    const QString name = aText.trimmed();
-    if (name.isEmpty())
+    const IStorageSheetPtr sheet = Supports<IStorageSheet>(aItem);
+    const ICutMaterialPtr material = sheet ? sheet->GetMaterial() : nullptr;
+    if (!material || material->GetName() == aName)
         return;
-    // The rows are rebuilt once the view has closed the editor that gave the name.
-    QTimer::singleShot(0, this, [this, name] {
-        BeginUpdate();
-        for (const IStorageSheetPtr &sheet : selectedSheets()) {
-            const ICutMaterialPtr material = sheet->GetMaterial();
-            if (!material || material->GetName() == name)
-                continue;
-            material->SetName(name);
-            saveSheetSettings(sheet);
-        }
-        RefreshList();
-        EndUpdate();
-    });
+    material->SetName(aName);
+    saveSheetSettings(sheet);
 }
 
 } // namespace kestrix

@@ -11,7 +11,7 @@
 #include "model/Kestrix_TLB.h"
 #include "model/uDimensionCalc.h"
 #include "reports/uPrintJob.h"
-#include "ui/uMeOverlayLFormWithListOfItems.h"
+#include "ui/uLibraryListForm.h"
 #include "ui/uWindowManager.h"
 
 #include <QString>
@@ -19,7 +19,6 @@
 #include <functional>
 
 class QAction;
-class QKeyEvent;
 
 namespace kestrix {
 
@@ -35,7 +34,7 @@ TSheetEditor SetSheetEditor(TSheetEditor aEditor);
 // The error log's code for a sheet deleted while its folder is already gone.
 inline constexpr int kErrorSheetFolderMissing = 40;
 
-class TSheetListForm : public TMeOverlayLFormWithListOfItems, public IListWindow
+class TSheetListForm : public TLibraryListForm, public IListWindow
 {
     Q_OBJECT
 
@@ -70,8 +69,6 @@ public:
     void PasteSheets();
     // Saves every sheet and the library of element sets, and says how it went.
     void SaveStorage();
-    void PrintSheets();
-    void PreviewSheets();
 
     QAction *SheetAddAction() const { return fSheetAdd; }
     QAction *SheetDeleteAction() const { return fSheetDelete; }
@@ -82,8 +79,6 @@ public:
     QAction *CopyAction() const { return fCopy; }
     QAction *CutAction() const { return fCut; }
     QAction *PasteAction() const { return fPaste; }
-    QAction *PrintAction() const { return fPrint; }
-    QAction *PrintPreViewAction() const { return fPrintPreView; }
     QAction *SaveAction() const { return fSave; }
     QAction *VeenersListAction() const { return VeneersAction(); }
 
@@ -95,9 +90,11 @@ protected:
     QString CellText(const TListRow &aRow, int aColumn) const override;
     void PaintCell(QPainter &aPainter, const QStyleOptionViewItem &aOption, const TListRow &aRow,
                    int aColumn) const override;
-    void NameEdited(const TListRow &aRow, const QString &aText) override;
-    bool ListKeyPressed(QKeyEvent *aEvent) override;
-    void ListDoubleClicked(int aRow) override;
+    void RenameItem(const IInterfacePtr &aItem, const QString &aName) override;
+    TPrintRequest PrintRequest() const override;
+    void AddItem() override { AddSheet(); }
+    void EditItem() override { EditSheet(); }
+    void OpenItem() override { ViewOrders(); }
     void FocusedRowChanged() override;
     void SortChanged() override;
 
@@ -107,14 +104,11 @@ private:
     void buildCommands();
     void buildColumns();
     void storeSettings() const;
-    bool listKey(QKeyEvent *aEvent);
-    std::vector<IStorageSheetPtr> selectedSheets() const;
     // Moves the sheet's folder to the trash; a folder already gone is logged. False when the folder is
     // there and could not be moved.
     bool removeSheetFolder(const IStorageSheet &aSheet) const;
     // Writes the sheet's settings files; a failure is told to the user, the sheet stays as it is.
     void saveSheetSettings(const IStorageSheetPtr &aSheet) const;
-    TPrintRequest printRequest() const;
     TDimensionValue dimensionOf(int aValue) const;
 
     IListOfStorageSheetsPtr fItems;
@@ -129,8 +123,6 @@ private:
     QAction *fCopy = nullptr;
     QAction *fCut = nullptr;
     QAction *fPaste = nullptr;
-    QAction *fPrint = nullptr;
-    QAction *fPrintPreView = nullptr;
     QAction *fSave = nullptr;
 };
 
