@@ -176,6 +176,13 @@ TEST_F(SheetListFormTest, EnterOnTheAddRowAsksForANewSheetAndOnASheetOpensItsOrd
     window.ViewLibraryAction()->trigger();
     ASSERT_EQ(fManager.Shown.size(), 3u);
     EXPECT_EQ(fManager.Shown[2].Case, swLibrabrySets);
+
+    // As the window manager hands the window a sheet and the history reads it back.
+    window.SetWindowData({Sheet(kWhite), nullptr}, true);
+    EXPECT_EQ(window.CurrentSheet(), Sheet(kWhite));
+    EXPECT_EQ(window.WindowData().Sheet, Sheet(kWhite));
+    EXPECT_EQ(GetStorageSheetsCursor()->CurrentItem().get(), static_cast<IInterface *>(Sheet(kWhite).get()));
+    EXPECT_EQ(fManager.Showed, swSheetList);
 }
 
 TEST_F(SheetListFormTest, AddingASheetAndCancellingChangesNothingOnDisk)
