@@ -240,6 +240,16 @@ bool SaveSetsToFolder(const IListOfElementSets &aSets, const QString &aFolder, b
     return true;
 }
 
+bool SaveSetToFolder(IListOfElements &aSet, const QString &aFolder, bool aWithSeeds, const TSetFileForms &aForms)
+{
+    const QString folder = WithTrailingSlash(aFolder);
+    if (aFolder.isEmpty() || !QDir().mkpath(folder)) {
+        WriteErrorLog(kErrorSetTextSave, folder);
+        return false;
+    }
+    return saveSet(aSet, folder, aWithSeeds, aForms);
+}
+
 bool DeleteSetFiles(const QString &aFolder, const IListOfElements &aSet)
 {
     const QString folder = WithTrailingSlash(aFolder);

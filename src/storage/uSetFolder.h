@@ -48,6 +48,11 @@ struct TSetFileForms
 bool SaveSetsToFolder(const IListOfElementSets &aSets, const QString &aFolder, bool aWithSeeds,
                       const TSetFileForms &aForms = TSetFileForms());
 
+// Saves one set into aFolder (made with its parents when missing) as SaveSetsToFolder saves each of its
+// sets; a set without files there gets new names that clash with no file of the folder.
+bool SaveSetToFolder(IListOfElements &aSet, const QString &aFolder, bool aWithSeeds,
+                     const TSetFileForms &aForms = TSetFileForms());
+
 // Moves the set's files in aFolder to the recycle bin: text, seed and veneer file by its text file
 // name, the XML file by its XML file name; each only when it exists. False when one could not be moved.
 bool DeleteSetFiles(const QString &aFolder, const IListOfElements &aSet);

@@ -386,6 +386,27 @@ TEST_F(SetFolderFixture, NewSetsTakeFreeNamesAndNeverAnExistingSetsFiles)
     EXPECT_EQ(Files().size(), 15); // .###, .okl and .naj of each
 }
 
+TEST_F(SetFolderFixture, OneSetIsSavedIntoAFolderMadeForItUnderAFreeName)
+{
+    const QString sheet = dir.filePath(QStringLiteral("Oak.MAT")) + u'/';
+    const IListOfElementsPtr first = Set(QStringLiteral("Order"), {Element(QStringLiteral("A"), 100000, 100000, 1)});
+    const IListOfElementsPtr second = Set(QStringLiteral("Order"), {Element(QStringLiteral("B"), 100000, 100000, 1)});
+    ASSERT_TRUE(SaveSetToFolder(*first, sheet, true));
+    ASSERT_TRUE(SaveSetToFolder(*second, sheet, true));
+    EXPECT_EQ(first->GetFileNameHASH(), QStringLiteral("Order"));
+    EXPECT_EQ(second->GetFileNameHASH(), QStringLiteral("Order_1"));
+    EXPECT_EQ(QDir(sheet).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Order.###", "Order.naj", "Order.okl", "Order_1.###", "Order_1.naj", "Order_1.okl"}));
+    EXPECT_FALSE(second->GetModified());
+
+    // A folder below a plain file cannot be made: logged, and the set stays to be written.
+    WriteFile(dir.filePath(QStringLiteral("plain")), "x");
+    const IListOfElementsPtr third = Set(QStringLiteral("Third"), {Element(QStringLiteral("C"), 100000, 100000, 1)});
+    EXPECT_FALSE(SaveSetToFolder(*third, dir.filePath(QStringLiteral("plain/sets")), false));
+    EXPECT_TRUE(third->GetModified());
+    EXPECT_TRUE(LogHas("Error: 36:"));
+}
+
 TEST_F(SetFolderFixture, OnlyModifiedSetsAreWrittenWhileTheSeedsAlwaysAre)
 {
     const IListOfElementsPtr set = Set(QStringLiteral("Order"), {Element(QStringLiteral("A"), 100000, 100000, 1)});

@@ -47,6 +47,8 @@ public:
         SetSortState(ciskTime, false);
         resize(500, 400);
         RefreshList();
+        // An overlay window starts disabled until it is made current; these tests use it on its own.
+        SetActive(true);
     }
 
     int Fills = 0;
