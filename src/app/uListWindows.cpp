@@ -2,73 +2,50 @@
 
 #include "model/uGlobalLists.h"
 #include "ui/uApplicationPropertisForm.h"
+#include "ui/uElementSetListForm.h"
 #include "ui/uHelp.h"
 #include "ui/uItemListForm.h"
+#include "ui/uListClipboard.h"
 #include "ui/uMasterForm.h"
 #include "ui/uMeOverlayLFormWithListOfItems.h"
+#include "ui/uMyClipboard.h"
+#include "ui/uSheetAndCutToolLightForm.h"
+#include "ui/uSheetListForm.h"
 #include "ui/uVeneerListForm.h"
 #include "ui/uWelcomForm.h"
-#include "ui/uNaviButtonsBarFrame.h"
 #include "ui/uOverlayLForm.h"
 #include "ui/uWindowManager.h"
 
-#include <QListWidget>
-#include <QVBoxLayout>
 
 namespace kestrix {
 
 namespace {
 
-// Stands in for the list of sheets until the real list windows are registered here: the navigation
-// bar over the names of the library's sheets.
-class TSheetNamesWindow : public TOverlayLForm, public IListWindow
+// The list windows' copy, cut and paste of sheets and sets through the program's item clipboard.
+class TProgramListClipboard : public IListClipboard
 {
 public:
-    explicit TSheetNamesWindow(QWidget *aParent)
-        : TOverlayLForm(aParent),
-          fBar(new TNaviButtonsBarFrame(this)),
-          fList(new QListWidget(this))
+    void Take(const std::vector<IInterfacePtr> &aItems, const IListOfItemsPtr &aSource,
+              const QString &aSourceFolder) override
     {
-        setObjectName(QStringLiteral("SheetNamesWindow"));
-        fBar->SetLevelCount(2);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(fBar);
-        layout->addWidget(fList, 1);
-        connect(fList, &QListWidget::currentRowChanged, this, [this](int aRow) {
-            fBar->SetSheet(aRow >= 0 && aRow < int(fSheets.size()) ? fSheets[std::size_t(aRow)] : nullptr);
-        });
+        const ICopyOperationPtr copy =
+            aSource ? CutClipboard()->StartCut(aSource, aSourceFolder) : CutClipboard()->StartCopy();
+        for (const IInterfacePtr &item : aItems)
+            copy->Add(item);
     }
-
-    TOverlayLForm *Form() override { return this; }
-    TSWCase WindowCase() const override { return swSheetList; }
-
-    void SetWindowData(const TListWindowData &aData, bool) override
+    bool HoldsOnly(const std::function<bool(IInterface *aItem)> &aIsKind) override
     {
-        fList->clear();
-        fSheets.clear();
-        const IListOfStorageSheetsPtr sheets = GlobalStorageSheets();
-        for (int i = 0; sheets && i < sheets->Count(); ++i) {
-            const IStorageSheetPtr sheet = sheets->GetSheet(i);
-            if (!sheet || !sheet->GetVisible() || !sheet->GetMaterial())
-                continue;
-            fSheets.push_back(sheet);
-            fList->addItem(sheet->GetMaterial()->GetName());
-        }
-        const auto found = std::find(fSheets.begin(), fSheets.end(), aData.Sheet);
-        fList->setCurrentRow(found == fSheets.end() ? (fSheets.empty() ? -1 : 0) : int(found - fSheets.begin()));
+        return CutClipboard()->HoldsOnlyMatching(aIsKind);
     }
-
-    TListWindowData WindowData() const override
+    // The paste completes (cut originals leave their list) when the operation is released at the end.
+    void Paste(const std::function<void(const IInterfacePtr &aClone)> &aEach) override
     {
-        const int row = fList->currentRow();
-        return {row >= 0 && row < int(fSheets.size()) ? fSheets[std::size_t(row)] : nullptr, nullptr};
+        const IPasteOperationPtr paste = CutClipboard()->StartPaste();
+        IInterfacePtr clone;
+        while (paste->Next(clone))
+            aEach(clone);
     }
-
-private:
-    TNaviButtonsBarFrame *fBar;
-    QListWidget *fList;
-    std::vector<IStorageSheetPtr> fSheets;
+    bool IsCut(IInterface *aItem) const override { return CutClipboard()->IsCut(aItem); }
 };
 
 // The dialogs of the list windows belong to the master window, the program's one top-level window.
@@ -89,12 +66,21 @@ void InstallListWindowHooks()
     hooks.Help = [] { OpenHelp(); };
     hooks.About = [](QWidget *) { TWelcomForm::ShowProgramInformation(); };
     hooks.Veneers = [](QWidget *aOwner) { ShowVeneerList(ownerOf(aOwner)); };
+    SetSheetEditor([](const IStorageSheetPtr &aSheet, const QString &aCaption, QWidget *aOwner) {
+        return EditStorageSheet(aSheet, aCaption, ownerOf(aOwner));
+    });
+    static TProgramListClipboard clipboard;
+    SetListClipboard(&clipboard);
 }
 
 void RegisterListWindows(TWindowManager &aManager, TMasterForm &aMaster)
 {
     InstallListWindowHooks();
-    aManager.SetWindowFactory(swSheetList, [&aMaster]() -> IListWindow * { return new TSheetNamesWindow(&aMaster); });
+    aManager.SetWindowFactory(swSheetList, [&aMaster]() -> IListWindow * { return new TSheetListForm(&aMaster); });
+    aManager.SetWindowFactory(swSheetedSets,
+                              [&aMaster]() -> IListWindow * { return new TElementSetListForm(true, &aMaster); });
+    aManager.SetWindowFactory(swLibrabrySets,
+                              [&aMaster]() -> IListWindow * { return new TElementSetListForm(false, &aMaster); });
     aManager.SetWindowFactory(swSheetedItems, [&aMaster]() -> IListWindow * { return CreateSheetedItemsForm(&aMaster); });
     aManager.SetWindowFactory(swSheetedWastes,
                               [&aMaster]() -> IListWindow * { return CreateSheetedWastesForm(&aMaster); });

@@ -14,6 +14,7 @@
 #include "ui/uMasterForm.h"
 #include "ui/uMessageBox.h"
 #include "ui/uMyClipboard.h"
+#include "ui/uOverlayLForm.h"
 #include "ui/uPreviewForm.h"
 #include "ui/uSingleInstance.h"
 #include "ui/uWelcomForm.h"

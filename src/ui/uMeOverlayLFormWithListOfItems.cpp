@@ -176,6 +176,12 @@ protected:
 
     void keyPressEvent(QKeyEvent *aEvent) override
     {
+        // The Enter that ends an in-place rename comes on to the view from the editor: it finishes the
+        // rename and must not open the item as well.
+        if (state() == QAbstractItemView::EditingState) {
+            QTreeView::keyPressEvent(aEvent);
+            return;
+        }
         if (fWindow->ListKeyPressed(aEvent))
             return;
         if (aEvent->key() == Qt::Key_A && aEvent->modifiers() == Qt::ControlModifier) {

@@ -349,7 +349,7 @@ void TSheetListForm::AddSheet()
     const TSheetEditor &editor = sheetEditor();
     if (!editor)
         return;
-    const IStorageSheetPtr sheet(New<TStorageSheet>(true, true).get());
+    const IStorageSheetPtr sheet = NewStorageSheet();
     if (!editor(sheet, res(TResString::SheetListProperties), this))
         return;
     saveSheetSettings(sheet);

@@ -61,7 +61,10 @@ template <class TDialog> void OnNextDialog(std::function<void(TDialog &)> aAct)
     auto *timer = new QTimer;
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, aAct] {
-        auto *dialog = qobject_cast<TDialog *>(QApplication::activeModalWidget());
+        QWidget *modal = QApplication::activeModalWidget();
+        if (qEnvironmentVariableIsSet("KESTRIX_JOURNEY_TRACE"))
+            qInfo("modal: %s", modal ? modal->metaObject()->className() : "none");
+        auto *dialog = qobject_cast<TDialog *>(modal);
         if (!dialog || !dialog->isVisible())
             return;
         timer->stop();
@@ -71,14 +74,31 @@ template <class TDialog> void OnNextDialog(std::function<void(TDialog &)> aAct)
     timer->start();
 }
 
+void trace(const char *aStep)
+{
+    if (qEnvironmentVariableIsSet("KESTRIX_JOURNEY_TRACE"))
+        qInfo("step %s", aStep);
+}
+
 template <class TWindow> TWindow *CurrentWindow()
 {
     TMasterForm *master = TMasterForm::Instance();
     return master ? qobject_cast<TWindow *>(master->Current()) : nullptr;
 }
 
+// After a dialog closed the offscreen platform does not give the master window its activation back.
+void ActivateMaster()
+{
+    TMasterForm *master = TMasterForm::Instance();
+    if (!master || master->isActiveWindow())
+        return;
+    master->activateWindow();
+    (void)QTest::qWaitForWindowActive(master);
+}
+
 void ClickRow(TMeOverlayLFormWithListOfItems &aWindow, int aRow)
 {
+    ActivateMaster();
     QTreeView *view = aWindow.ListView();
     const QRect rect = view->visualRect(view->model()->index(aRow, 0));
     view->scrollTo(view->model()->index(aRow, 0));
@@ -88,6 +108,7 @@ void ClickRow(TMeOverlayLFormWithListOfItems &aWindow, int aRow)
 
 void Key(TMeOverlayLFormWithListOfItems &aWindow, int aKey, Qt::KeyboardModifiers aModifiers = {})
 {
+    ActivateMaster();
     aWindow.ListView()->setFocus();
     QTest::keyClick(aWindow.ListView(), Qt::Key(aKey), aModifiers);
 }
@@ -102,6 +123,10 @@ int RowNamed(const TMeOverlayLFormWithListOfItems &aWindow, const QString &aName
 
 void TypeInto(QWidget *aField, const QString &aText)
 {
+    if (QWidget *window = aField->window(); !window->isActiveWindow()) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+    }
     aField->setFocus();
     QTest::keyClick(aField, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(aField, aText);
@@ -191,6 +216,7 @@ protected:
     TMessageBoxHandler fOldHandler;
     TGlobalSettingsConfig fSaved;
     bool fDone = false;
+    bool fShowUnitBefore = false;
 };
 
 // From the orders of the sheet: the order's row, Enter.
@@ -224,7 +250,7 @@ void JourneyTest::typeTwoParts(TItemListForm &aItems)
             TypeInto(next.WidthSpinEdit, QStringLiteral("596"));
             TypeInto(next.HeightSpinEdit, QStringLiteral("176"));
             TypeInto(next.CountIntSpinEdit, QStringLiteral("3"));
-            OnNextDialog<TElementForm>([](TElementForm &aThird) { QTest::keyClick(&aThird, Qt::Key_Escape); });
+            OnNextDialog<TElementForm>([](TElementForm &aThird) { aThird.CancelButton->click(); });
             aNext.OKButton->click();
         });
         aForm.OKButton->click();
@@ -237,6 +263,7 @@ void JourneyTest::journey()
     answerEveryMessage();
 
     // Start: the list of sheets. Open the sheet's orders and the order.
+    trace("1");
     auto *sheets = CurrentWindow<TSheetListForm>();
     ASSERT_NE(sheets, nullptr);
     const int sheetRow = RowNamed(*sheets, kSheet);
@@ -248,21 +275,25 @@ void JourneyTest::journey()
     const int before = items->ItemRowCount();
 
     // Two parts typed into the dialog.
+    trace("2");
     ASSERT_NO_FATAL_FAILURE(typeTwoParts(*items));
     ASSERT_EQ(items->ItemRowCount(), before + 2);
     ASSERT_GE(RowNamed(*items, QStringLiteral("Door 716x396")), 0);
 
     // Renamed in place: F2, the new name, Enter.
+    trace("3");
     ClickRow(*items, RowNamed(*items, QStringLiteral("Door 716x396")));
     Key(*items, Qt::Key_F2);
-    QLineEdit *editor = items->ListView()->findChild<QLineEdit *>();
+    QLineEdit *editor = items->ListView()->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("Door left 716x396"));
+    ASSERT_TRUE(items->IsEditingName());
+    TypeInto(editor, QStringLiteral("Door left 716x396"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20); // the view commits the edit from its event loop
     QTRY_VERIFY(RowNamed(*items, QStringLiteral("Door left 716x396")) >= 0);
 
     // Sorted by length: a click on the header, the longest part last.
+    trace("4");
     QHeaderView *header = items->ListView()->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
@@ -271,14 +302,18 @@ void JourneyTest::journey()
     EXPECT_EQ(items->RowCellText(items->ItemRowCount() - 1, 0), QStringLiteral("Plinth 3200 part"));
 
     // Found by searching: Ctrl+F and a piece of the name.
+    trace("5");
+    ClickRow(*items, 0); // the search goes forward from the focused row, without wrapping
     Key(*items, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(items->SearchEdit()->hasFocus());
-    QTest::keyClicks(items->SearchEdit(), QStringLiteral("drawer fr"));
-    ASSERT_NE(items->FocusedItem(), nullptr);
-    EXPECT_EQ(dynamic_cast<ICutItem *>(items->FocusedItem())->GetName(), QStringLiteral("Drawer front 596x176"));
+    QTest::keyClicks(items->SearchEdit(), QStringLiteral("front 596"));
+    ASSERT_EQ(items->SelectedCount(), 1);
+    ASSERT_EQ(dynamic_cast<ICutItem *>(items->Selects().front().get())->GetName(),
+              QStringLiteral("Drawer front 596x176"));
     QTest::keyClick(items->SearchEdit(), Qt::Key_Escape);
 
     // Copied into the other order: Ctrl+C, Up to the orders, the other order, Ctrl+V.
+    trace("6");
     ASSERT_EQ(items->SelectedCount(), 1);
     Key(*items, Qt::Key_C, Qt::ControlModifier);
     WindowManager()->GoUp();
@@ -291,6 +326,7 @@ void JourneyTest::journey()
     ASSERT_GE(RowNamed(*other, QStringLiteral("Drawer front 596x176")), 0);
 
     // Deleted, with the question answered: its first part.
+    trace("7");
     const QString deleted = other->RowCellText(0, 0);
     ClickRow(*other, 0);
     fMessages.clear();
@@ -301,6 +337,7 @@ void JourneyTest::journey()
     EXPECT_EQ(RowNamed(*other, deleted), -1);
 
     // Up twice: the list of sheets, with the sheet selected. Its saw gets a kerf of 4.4 mm.
+    trace("8");
     WindowManager()->GoUp();
     WindowManager()->GoUp();
     sheets = CurrentWindow<TSheetListForm>();
@@ -313,6 +350,7 @@ void JourneyTest::journey()
     sheets->SheetEditAction()->trigger();
 
     // A veneer added in the list of veneers (F8), which is closed with Esc.
+    trace("9");
     OnNextDialog<TVeneerListForm>([](TVeneerListForm &aList) {
         OnNextDialog<TVeneerForm>([](TVeneerForm &aEditor) {
             TypeInto(aEditor.Frame->VeneerNameEdit, QStringLiteral("ABS 1 mm grey"));
@@ -326,14 +364,16 @@ void JourneyTest::journey()
     Key(*sheets, Qt::Key_F8);
 
     // An option: the units shown on the lists.
+    trace("10");
     OnNextDialog<TApplicationPropertisForm>([](TApplicationPropertisForm &aOptions) {
         aOptions.General->ShowUnitOnListCheckBox->click();
         aOptions.OKButton->click();
     });
-    fShowUnitBefore = GetApplicationSettings()->GetShowUnitOnList();
+    fShowUnitBefore = GetGlobalSettings()->GetApplicationSettings()->GetShowUnitOnList();
     sheets->OptionsAction()->trigger();
 
     // The title-bar close, "Close the program?" answered OK.
+    trace("11");
     fMessages.clear();
     TMasterForm::Instance()->close();
     EXPECT_EQ(fMessages.size(), 1);
@@ -344,14 +384,21 @@ TEST_F(JourneyTest, WhatTheUserDidIsOnDiskAfterTheProgramClosed)
 {
     TSingleInstance instance(fFolder.path());
     ASSERT_TRUE(instance.TryToBeFirst());
-    QTimer::singleShot(0, [this] {
+    // The journey starts once the program shows its first window.
+    QTimer starter;
+    starter.setInterval(20);
+    QObject::connect(&starter, &QTimer::timeout, [this, &starter] {
+        if (!TMasterForm::Instance() || !TMasterForm::Instance()->Current())
+            return;
+        starter.stop();
         journey();
-        if (!fDone && QApplication::activeModalWidget() == nullptr) {
+        if (!fDone && TMasterForm::Instance()) {
             // A failed step ends the program without asking.
             TMasterForm::Instance()->AllowClose();
             QApplication::quit();
         }
     });
+    starter.start();
     const int result = RunProgram({fIni, fLibrary}, instance);
     ASSERT_TRUE(fDone);
     EXPECT_EQ(result, 0);
@@ -368,9 +415,9 @@ TEST_F(JourneyTest, WhatTheUserDidIsOnDiskAfterTheProgramClosed)
     EXPECT_FALSE(order.contains(QStringLiteral("Door 716x396")));
     const QStringList other = ElementNames(SetNamed(sheet, kOtherOrder));
     EXPECT_TRUE(other.contains(QStringLiteral("Drawer front 596x176"))) << other.join(u',').toStdString();
-    EXPECT_EQ(sheet->GetCutTool()->GetCurf(), 4400);
-    EXPECT_GE(GlobalVeneerList()->IndexOfVeneerName(QStringLiteral("ABS 1 mm grey")), 0);
-    EXPECT_NE(GetApplicationSettings()->GetShowUnitOnList(), fShowUnitBefore);
+    EXPECT_EQ(sheet->GetCutTool()->GetCurfWidth(), 4400);
+    EXPECT_NE(GlobalVeneerList()->GetVeneerFromName(QStringLiteral("ABS 1 mm grey")), nullptr);
+    EXPECT_NE(GetGlobalSettings()->GetApplicationSettings()->GetShowUnitOnList(), fShowUnitBefore);
 }
 
 } // namespace

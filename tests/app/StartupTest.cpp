@@ -203,7 +203,11 @@ TEST_F(StartupTest, TheProgramShowsTheSheetListAndWritesItsSettingsAtTheEnd)
         ASSERT_NE(master, nullptr);
         title = master->windowTitle();
         shown = WindowManager() ? WindowManager()->GetShowedWindow() : swNone;
-        // The title-bar close: the sheet list's close request ends the program.
+        // The title-bar close: the sheet list asks "Close the program?", answered OK, and the program ends.
+        SetMessageBoxHandler([this](const TUserMessage &aMessage) {
+            fShown.push_back({aMessage.Caption, aMessage.Text});
+            return mrOK;
+        });
         master->close();
     });
     // The program puts up its own message box; the test's answerer comes back after the test.
