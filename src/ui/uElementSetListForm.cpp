@@ -14,6 +14,7 @@
 #include "ui/uDimensionTiles.h"
 #include "ui/uListClipboard.h"
 #include "ui/uListWindowSupport.h"
+#include "ui/uNaviButtonsBarFrame.h"
 #include "ui/uSetNameForm.h"
 
 #include <QAction>
@@ -64,6 +65,7 @@ TElementSetListForm::TElementSetListForm(bool aItsSheetListOfSets, QWidget *aPar
     fListObserver = New<TCallbackObserver>([this](IInterface *) { RefreshList(); });
     buildCommands();
     buildColumns();
+    setUpNaviBar();
     for (TCutItemSortKind kind : {ciskName, ciskCount, ciskTime, ciskModificationTime})
         AddSortKind(kind);
     const IApplicationSettingsPtr settings = appSettings();
@@ -231,6 +233,7 @@ void TElementSetListForm::SetStorageSheet(const IStorageSheetPtr &aSheet)
     }
     SetElementSetsList(sets);
     updateTitle();
+    NaviBar()->SetSheet(aSheet);
 }
 
 void TElementSetListForm::SetElementSetsList(const IListOfElementSetsPtr &aList)
@@ -327,10 +330,29 @@ void TElementSetListForm::SetCurrentSet(const IListOfElementsPtr &aSet)
 
 void TElementSetListForm::FocusedRowChanged()
 {
+    const IListOfElementsPtr set = CurrentSet();
+    NaviBar()->SetCurrentSet(set);
     if (fItsSheetListOfSets)
         return;
-    if (const IListOfElementsPtr set = CurrentSet())
+    if (set)
         GetLibrarySetsCursor()->SetCurrentItem(set.get());
+}
+
+// Orders: the list of sheets, the sheet (its caption selects it in the list of sheets) and the order
+// the cursor is on. The library: "Library" and the set the cursor is on.
+void TElementSetListForm::setUpNaviBar()
+{
+    NaviBar()->SetLibrary(!fItsSheetListOfSets);
+    NaviBar()->SetLevelCount(fItsSheetListOfSets ? 3 : 2);
+    NaviBar()->SetLevelHandler(0, [this] {
+        if (IWindowManager *manager = WindowManager())
+            fItsSheetListOfSets ? manager->ShowSheetList(nullptr) : manager->ShowLibrarySets(nullptr);
+    });
+    if (fItsSheetListOfSets)
+        NaviBar()->SetLevelHandler(1, [this] {
+            if (IWindowManager *manager = WindowManager())
+                manager->ShowSheetList(fStorageSheet);
+        });
 }
 
 // ---- the window manager ----------------------------------------------------------------------------

@@ -103,6 +103,7 @@ private:
     enum TSetColumn { scName, scTime, scCount, scWasCut };
 
     void buildCommands();
+    void setUpNaviBar();
     // The columns of the role; the time column only while the settings show set times.
     void buildColumns();
     void storeSettings() const;

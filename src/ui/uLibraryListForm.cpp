@@ -1,10 +1,12 @@
 #include "ui/uLibraryListForm.h"
 
 #include "base/uResourceStrings.h"
+#include "ui/uNaviButtonsBarFrame.h"
 #include "ui/uWindowManager.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QTimer>
 #include <QTreeView>
 
@@ -12,6 +14,8 @@ namespace kestrix {
 
 TLibraryListForm::TLibraryListForm(QWidget *aParent) : TMeOverlayLFormWithListOfItems(aParent)
 {
+    fNaviBar = new TNaviButtonsBarFrame(NaviHost());
+    NaviHost()->layout()->addWidget(fNaviBar);
     fPrint = AddCommand(ResString(TResString::LibListPrint), {QKeySequence(Qt::CTRL | Qt::Key_P)});
     fPrintPreView = AddCommand(ResString(TResString::LibListPreview), {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P)});
     connect(fPrint, &QAction::triggered, this, [this] { PrintItems(); });

@@ -20,6 +20,8 @@ namespace kestrix {
 
 class IWindowManager;
 
+class TNaviButtonsBarFrame;
+
 class TLibraryListForm : public TMeOverlayLFormWithListOfItems
 {
     Q_OBJECT
@@ -30,6 +32,8 @@ public:
     // The window's list report, printed on its printer or shown in the preview; while enabled.
     void PrintItems();
     void PreviewItems();
+    // The navigation bar over the list.
+    TNaviButtonsBarFrame *NaviBar() const { return fNaviBar; }
     QAction *PrintAction() const { return fPrint; }
     QAction *PrintPreViewAction() const { return fPrintPreView; }
 
@@ -90,6 +94,8 @@ protected:
 
 private:
     bool listViewKey(QKeyEvent *aEvent);
+
+    TNaviButtonsBarFrame *fNaviBar = nullptr;
 
     QAction *fPrint = nullptr;
     QAction *fPrintPreView = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/uDimensionTiles.h"
 #include "ui/uListClipboard.h"
 #include "ui/uListWindowSupport.h"
+#include "ui/uNaviButtonsBarFrame.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -69,6 +70,7 @@ TSheetEditor SetSheetEditor(TSheetEditor aEditor)
 TSheetListForm::TSheetListForm(QWidget *aParent) : TLibraryListForm(aParent), fItems(GlobalStorageSheets())
 {
     buildCommands();
+    setUpNaviBar();
     buildColumns();
     for (TCutItemSortKind kind :
          {ciskName, ciskWidth, ciskHeight, ciskStructure, ciskCount, ciskCountOfOders, ciskTime})
@@ -286,8 +288,20 @@ void TSheetListForm::SetCurrentSheet(const IStorageSheetPtr &aSheet)
 void TSheetListForm::FocusedRowChanged()
 {
     // The process-wide cursor follows, so that the rest of the program knows the current sheet.
-    if (const IStorageSheetPtr sheet = CurrentSheet())
+    const IStorageSheetPtr sheet = CurrentSheet();
+    if (sheet)
         GetStorageSheetsCursor()->SetCurrentItem(sheet.get());
+    NaviBar()->SetSheet(sheet);
+}
+
+// The bar shows the list of sheets and the sheet the cursor is on; its caption opens the sheet's orders.
+void TSheetListForm::setUpNaviBar()
+{
+    NaviBar()->SetLevelCount(2);
+    NaviBar()->SetLevelHandler(1, [this] {
+        if (CurrentSheet())
+            ViewOrders();
+    });
 }
 
 // ---- the window manager ----------------------------------------------------------------------------

@@ -102,6 +102,7 @@ private:
     enum TColumn { colName, colLength, colWidth, colStructure, colCount, colCountOfOrders };
 
     void buildCommands();
+    void setUpNaviBar();
     void buildColumns();
     void storeSettings() const;
     // Moves the sheet's folder to the trash; a folder already gone is logged. False when the folder is

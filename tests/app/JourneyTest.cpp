@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -78,6 +79,17 @@ void trace(const char *aStep)
 {
     if (qEnvironmentVariableIsSet("KESTRIX_JOURNEY_TRACE"))
         qInfo("step %s", aStep);
+}
+
+// Saves aWidget as aName.png into $KESTRIX_GRAB_DIR when that is set: the manual's and the README's
+// pictures of the windows come from this journey.
+void Grab(QWidget *aWidget, const char *aName)
+{
+    const QString folder = qEnvironmentVariable("KESTRIX_GRAB_DIR");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    QTest::qWait(50); // the layouts settle from posted events
+    aWidget->grab().save(QDir(folder).filePath(QString::fromLatin1(aName) + QStringLiteral(".png")));
 }
 
 template <class TWindow> TWindow *CurrentWindow()
@@ -266,9 +278,11 @@ void JourneyTest::journey()
     trace("1");
     auto *sheets = CurrentWindow<TSheetListForm>();
     ASSERT_NE(sheets, nullptr);
+    TMasterForm::Instance()->resize(1180, 720);
     const int sheetRow = RowNamed(*sheets, kSheet);
     ASSERT_GE(sheetRow, 0);
     ClickRow(*sheets, sheetRow);
+    Grab(TMasterForm::Instance(), "manual-sheet-list");
     Key(*sheets, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(openOrder(kOrder));
     auto *items = CurrentWindow<TItemListForm>();
@@ -279,6 +293,7 @@ void JourneyTest::journey()
     ASSERT_NO_FATAL_FAILURE(typeTwoParts(*items));
     ASSERT_EQ(items->ItemRowCount(), before + 2);
     ASSERT_GE(RowNamed(*items, QStringLiteral("Door 716x396")), 0);
+    Grab(TMasterForm::Instance(), "manual-element-list");
 
     // Renamed in place: F2, the new name, Enter.
     trace("3");
@@ -345,6 +360,7 @@ void JourneyTest::journey()
     ASSERT_EQ(sheets->CurrentSheet(), SheetNamed(kSheet));
     OnNextDialog<TSheetAndCutToolLightForm>([](TSheetAndCutToolLightForm &aDialog) {
         TypeInto(aDialog.CutToolFrame->CurfSpinEdit, QStringLiteral("4.4"));
+        Grab(&aDialog, "manual-sheet-dialog");
         aDialog.OKButton->click();
     });
     sheets->SheetEditAction()->trigger();
@@ -359,6 +375,7 @@ void JourneyTest::journey()
             aEditor.OKButton->click();
         });
         aList.AddButton->click();
+        Grab(&aList, "manual-veneers");
         aList.CloseButton->click();
     });
     Key(*sheets, Qt::Key_F8);
@@ -367,6 +384,7 @@ void JourneyTest::journey()
     trace("10");
     OnNextDialog<TApplicationPropertisForm>([](TApplicationPropertisForm &aOptions) {
         aOptions.General->ShowUnitOnListCheckBox->click();
+        Grab(&aOptions, "manual-options");
         aOptions.OKButton->click();
     });
     fShowUnitBefore = GetGlobalSettings()->GetApplicationSettings()->GetShowUnitOnList();
