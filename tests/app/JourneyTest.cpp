@@ -105,7 +105,7 @@ void ActivateMaster()
     if (!master || master->isActiveWindow())
         return;
     master->activateWindow();
-    (void)QTest::qWaitForWindowActive(master);
+    (void)QTest::qWaitForWindowActive(master, 5000);
 }
 
 void ClickRow(TMeOverlayLFormWithListOfItems &aWindow, int aRow)
@@ -121,7 +121,9 @@ void ClickRow(TMeOverlayLFormWithListOfItems &aWindow, int aRow)
 void Key(TMeOverlayLFormWithListOfItems &aWindow, int aKey, Qt::KeyboardModifiers aModifiers = {})
 {
     ActivateMaster();
+    // A command's shortcut is live only while the focus is inside its window.
     aWindow.ListView()->setFocus();
+    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == aWindow.ListView(); }, 5000);
     QTest::keyClick(aWindow.ListView(), Qt::Key(aKey), aModifiers);
 }
 
