@@ -384,6 +384,7 @@ void TElementSetListForm::SetWindowData(const TListWindowData &aData, bool aAlre
     }
     updateTitle();
     SetCurrentSet(aData.Set);
+    NaviBar()->SetCurrentSet(CurrentSet());
 }
 
 TListWindowData TElementSetListForm::WindowData() const

@@ -310,6 +310,8 @@ void TSheetListForm::SetWindowData(const TListWindowData &aData, bool)
 {
     RefreshList();
     SetCurrentSheet(aData.Sheet);
+    // The first row is chosen by the rebuild itself when no sheet is given: the bar follows it too.
+    NaviBar()->SetSheet(CurrentSheet());
 }
 
 TListWindowData TSheetListForm::WindowData() const
