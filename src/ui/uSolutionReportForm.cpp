@@ -24,13 +24,6 @@ TAppReportForm::TPlacementStore solutionReportPlacement()
             QSize(480, 560)};
 }
 
-// A group caption stands alone on its line and heads the lines below it, as in the printout.
-bool isHeading(const TReportValueItem &aItem)
-{
-    return aItem.rviRecordValue.isEmpty() && aItem.rviRecordUnit.isEmpty() && aItem.rviRecordKind != rvaVeneersItem
-           && !aItem.rviRecordCaption.isEmpty();
-}
-
 } // namespace
 
 TSolutionReportForm::TSolutionReportForm(QWidget *aParent) : TAppReportForm(solutionReportPlacement(), aParent)
@@ -100,7 +93,7 @@ void TSolutionReportForm::fillRows()
     for (const TReportValueItem &item : fRows) {
         auto *row = new QTreeWidgetItem(fValueView, {item.rviRecordCaption, item.rviRecordValue, item.rviRecordUnit});
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        if (isHeading(item)) {
+        if (IsReportValueHeading(item)) {
             QFont bold = row->font(0);
             bold.setBold(true);
             row->setFont(0, bold);
