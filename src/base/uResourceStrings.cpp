@@ -737,6 +737,21 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::ArchiwumDelete, "Delete..."},
     {TResString::ArchiwumClose, "Close"},
     {TResString::ArchiwumTrashFailed, "The file could not be moved to the trash:"},
+    // The report windows: the solution report and the element or off-cut list report.
+    {TResString::ReportFormCaption, "Raport"},
+    {TResString::ReportFormPreview, "Preview"},
+    {TResString::ReportFormPrint, "Print"},
+    {TResString::ReportFormClose, "Close"},
+    {TResString::ReportFormSave, "Save"},
+    {TResString::ReportFormSaveFilter, "CSV File (*.txt)"},
+    {TResString::ReportFormSolutionFileSuffix, "- solution raport"},
+    {TResString::ReportFormElementsFileSuffix, "- elements raport"},
+    {TResString::ReportFormWastesFileSuffix, "- wastes raport"},
+    {TResString::ReportFormElements, "Elements"},
+    {TResString::ReportFormWastes, "Wastes"},
+    {TResString::ReportFormVeneers, "Veneers"},
+    {TResString::ReportFormSaveFailedCaption, "Report not saved"},
+    {TResString::ReportFormSaveFailed, "The report could not be written:"},
 };
 
 } // namespace

@@ -705,6 +705,21 @@ enum class TResString {
     ArchiwumDelete,
     ArchiwumClose,
     ArchiwumTrashFailed,
+    // The report windows: the solution report and the element or off-cut list report.
+    ReportFormCaption,
+    ReportFormPreview,
+    ReportFormPrint,
+    ReportFormClose,
+    ReportFormSave,
+    ReportFormSaveFilter,
+    ReportFormSolutionFileSuffix,
+    ReportFormElementsFileSuffix,
+    ReportFormWastesFileSuffix,
+    ReportFormElements,
+    ReportFormWastes,
+    ReportFormVeneers,
+    ReportFormSaveFailedCaption,
+    ReportFormSaveFailed,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

@@ -56,6 +56,8 @@ std::vector<TJobEntry> jobEntries(const TPrintRequest &aRequest, const TPrintSet
         return ListJobEntries(aRequest);
     if (!hasSolution(aRequest))
         return {};
+    if (aRequest.OnlyReport)
+        return {*aRequest.OnlyReport};
     return SolutionJobEntries(aSettings);
 }
 

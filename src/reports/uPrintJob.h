@@ -46,6 +46,13 @@ TReportMaker RegisterReportMaker(TReportId aId, TReportMaker aMaker);
 // A new report of aId: its form, or an empty report.
 TCutReportPtr MakeReport(TReportId aId);
 
+// One report of a job, before it is made.
+struct TJobEntry
+{
+    TReportId Id;
+    QString Title;
+};
+
 // What to print.
 struct TPrintRequest
 {
@@ -59,13 +66,9 @@ struct TPrintRequest
     QString ExportName;
     // The schemes chosen in the print settings (from 0); none: all or the current one, as the settings say.
     std::optional<std::vector<int>> SelectedSchemes;
-};
-
-// One report of a job, before it is made.
-struct TJobEntry
-{
-    TReportId Id;
-    QString Title;
+    // A solution job of this one report, whatever the print settings switch on: a report window prints
+    // the table it shows and nothing else.
+    std::optional<TJobEntry> OnlyReport;
 };
 
 // The reports of a solution job, in order, as aSettings switch them on: the schemes, then (only with

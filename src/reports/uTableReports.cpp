@@ -515,11 +515,9 @@ void TValuesReport::buildTables(const TReportContext &aContext, TTableTitles &aT
     TTableSection table;
     table.ShowColumnHeader = false;
     table.Columns = {TextColumn(QString()), TextColumn(QString(), TTableAlign::Right), TextColumn(QString())};
-    // The group captions stand alone on their lines; printed bold, they head the lines below them.
     for (const TReportValueItem &item : values) {
         TTableRow row;
-        const bool heading = item.rviRecordValue.isEmpty() && item.rviRecordUnit.isEmpty()
-                             && item.rviRecordKind != rvaVeneersItem && !item.rviRecordCaption.isEmpty();
+        const bool heading = IsReportValueHeading(item);
         row.Kind = heading ? TTableRowKind::Heading : TTableRowKind::Detail;
         row.Cells = {TextCell(item.rviRecordCaption), TextCell(item.rviRecordValue), TextCell(item.rviRecordUnit)};
         table.Rows.push_back(std::move(row));

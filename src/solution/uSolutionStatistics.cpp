@@ -119,6 +119,12 @@ private:
 
 } // namespace
 
+bool IsReportValueHeading(const TReportValueItem &aItem)
+{
+    return aItem.rviRecordValue.isEmpty() && aItem.rviRecordUnit.isEmpty() && aItem.rviRecordKind != rvaVeneersItem
+           && !aItem.rviRecordCaption.isEmpty();
+}
+
 TReportValueItems BuildSolutionStatistics(const ICutSolutionPtr &aSolution)
 {
     if (!aSolution)

@@ -49,6 +49,9 @@ struct TReportValueItem
 
 using TReportValueItems = QList<TReportValueItem>;
 
+// A group caption: it stands alone on its line and heads the lines below it (printed and shown bold).
+bool IsReportValueHeading(const TReportValueItem &aItem);
+
 // The lines of aSolution: totals of the solution, the order's parts, its veneers and the waste. Empty
 // for no solution.
 TReportValueItems BuildSolutionStatistics(const ICutSolutionPtr &aSolution);

@@ -169,12 +169,17 @@ IPtr<IListOfItems> printableList(const IListOfItemsPtr &aList, TPrintSourceKind 
     return nullptr;
 }
 
-TPrintRequest listPrintRequest(const IListOfItemsPtr &aList, const IStorageSheetPtr &aSheet)
+QString materialNameOf(const IStorageSheetPtr &aSheet)
+{
+    const ICutMaterialPtr material = aSheet ? aSheet->GetMaterial() : nullptr;
+    return material ? material->GetName() : QString();
+}
+
+TPrintRequest listPrintRequest(const IListOfItemsPtr &aList, const QString &aMaterialName)
 {
     TPrintRequest request;
     request.List = printableList(aList, request.SourceKind);
-    const ICutMaterialPtr material = aSheet ? aSheet->GetMaterial() : nullptr;
-    request.ExtraText = material ? material->GetName() : QString();
+    request.ExtraText = aMaterialName;
     const IListOfElementsPtr set = Supports<IListOfElements>(aList);
     request.ExportName = set ? set->GetName() : request.ExtraText;
     return request;
@@ -358,7 +363,12 @@ void ChangeVeneers(const IListOfElementsPtr &aList, const TItems &aSelected, QWi
 
 bool PrintItemList(const IListOfItemsPtr &aList, const IStorageSheetPtr &aSheet, QWidget *aOwner)
 {
-    const TPrintRequest request = listPrintRequest(aList, aSheet);
+    return PrintItemListForMaterial(aList, materialNameOf(aSheet), aOwner);
+}
+
+bool PrintItemListForMaterial(const IListOfItemsPtr &aList, const QString &aMaterialName, QWidget *aOwner)
+{
+    const TPrintRequest request = listPrintRequest(aList, aMaterialName);
     const bool printed = request.List && PrintJob(request);
     activateAgain(aOwner);
     return printed;
@@ -366,7 +376,12 @@ bool PrintItemList(const IListOfItemsPtr &aList, const IStorageSheetPtr &aSheet,
 
 void PreviewItemList(const IListOfItemsPtr &aList, const IStorageSheetPtr &aSheet, QWidget *aOwner)
 {
-    const TPrintRequest request = listPrintRequest(aList, aSheet);
+    PreviewItemListForMaterial(aList, materialNameOf(aSheet), aOwner);
+}
+
+void PreviewItemListForMaterial(const IListOfItemsPtr &aList, const QString &aMaterialName, QWidget *aOwner)
+{
+    const TPrintRequest request = listPrintRequest(aList, aMaterialName);
     if (request.List)
         PreviewPrintJob(aOwner, request);
     activateAgain(aOwner);

@@ -93,7 +93,10 @@ void ChangeVeneers(const IListOfElementsPtr &aList, const TItems &aSelected, QWi
 // material name (none without a sheet), and activates aOwner again. False when nothing was printed
 // (the reason was shown).
 bool PrintItemList(const IListOfItemsPtr &aList, const IStorageSheetPtr &aSheet, QWidget *aOwner);
+// The same with the material's name given (a report window knows the name, not the sheet).
+bool PrintItemListForMaterial(const IListOfItemsPtr &aList, const QString &aMaterialName, QWidget *aOwner);
 // The same table in the print preview; returns once the preview is closed.
 void PreviewItemList(const IListOfItemsPtr &aList, const IStorageSheetPtr &aSheet, QWidget *aOwner);
+void PreviewItemListForMaterial(const IListOfItemsPtr &aList, const QString &aMaterialName, QWidget *aOwner);
 
 } // namespace kestrix

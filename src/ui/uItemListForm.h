@@ -136,7 +136,7 @@ protected:
     virtual void OnExporterAction(int aIndex);
     virtual void OnPrintAction();
     virtual void OnPrintPreviewAction();
-    virtual void OnReportAction() {}
+    virtual void OnReportAction();
     // Whether aItem lies on the item clipboard as cut (drawn grey).
     virtual bool IsItemCut(IInterface *aItem) const;
     // Whether the item clipboard holds items of this list's kind (Paste).

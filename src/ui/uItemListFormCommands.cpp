@@ -7,6 +7,7 @@
 #include "storage/uSetExporter.h"
 #include "ui/uItemListCommands.h"
 #include "ui/uLibraryPanel.h"
+#include "ui/uListOfItemsReportForm.h"
 #include "ui/uMasterForm.h"
 #include "ui/uMyClipboard.h"
 #include "ui/uSetExporterActions.h"
@@ -125,6 +126,16 @@ void TItemListForm::OnPrintPreviewAction()
 {
     const bool keep = std::exchange(fClearReferanceLock, true);
     PreviewItemList(fItems, fStorageSheet, commandOwner(this));
+    fClearReferanceLock = keep;
+    activateWindow();
+}
+
+// The list must not drop its items while its report shows them.
+void TItemListForm::OnReportAction()
+{
+    const ICutMaterialPtr material = fStorageSheet ? fStorageSheet->GetMaterial() : nullptr;
+    const bool keep = std::exchange(fClearReferanceLock, true);
+    ShowListOfItemsReport(fItems, material ? material->GetName() : QString(), commandOwner(this));
     fClearReferanceLock = keep;
     activateWindow();
 }
