@@ -752,6 +752,9 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::ReportFormVeneers, "Veneers"},
     {TResString::ReportFormSaveFailedCaption, "Report not saved"},
     {TResString::ReportFormSaveFailed, "The report could not be written:"},
+    // The question before cutting an order finer than the saw: how to round it.
+    {TResString::OverPrecisionCaption, "Over precision problem"},
+    {TResString::OverPrecisionAlwaysAsk, "Allways ask about over precision problem solution"},
 };
 
 } // namespace

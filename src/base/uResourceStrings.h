@@ -720,6 +720,9 @@ enum class TResString {
     ReportFormVeneers,
     ReportFormSaveFailedCaption,
     ReportFormSaveFailed,
+    // The question before cutting an order finer than the saw: how to round it.
+    OverPrecisionCaption,
+    OverPrecisionAlwaysAsk,
 };
 
 // The text in the user's language (the table's English when no translation is installed).
