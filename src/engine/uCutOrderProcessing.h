@@ -3,6 +3,7 @@
 // sizes need finer steps is rounded first, by the rule the settings name or by the one the user picks.
 
 #include "base/uCutTypes.h"
+#include "engine/uOptimisationRunner.h"
 #include "model/Kestrix_TLB.h"
 
 #include <functional>
@@ -35,5 +36,24 @@ bool OrderFitsMachinePrecision(const IListOfElementsPtr &aOrder);
 // and an answer of doing nothing still means nothing is done.
 std::optional<TOverPrecisionAction> ChooseOverPrecisionAction(const IListOfElementsPtr &aOrder,
                                                               const TOverPrecisionQuestion &aAsk);
+
+// What a run of an order leaves for its caller.
+struct TCutTaskOutcome
+{
+    // The user chose to cut the previewed solution (read from the runner even when the run failed).
+    bool Cutting = false;
+    // The runner's final status; 0 is success.
+    int Status = 0;
+};
+
+// Cuts aOrder from aSheet: builds the task, publishes it as the current task, lets aRunner test and (when
+// the test passes) run it, and, only when the final status is 0, copies the task's seeds back into the
+// order so that it keeps the seeds of the run's best results. Whatever ends the processing, an exception
+// from the runner included, the runner's cutting flag and status are read into aOutcome, the engine is
+// disposed of and a reel's cut tool gets its strip kind back; an exception is then passed on unchanged.
+// True when the final status is 0. The order's used flag is the caller's to set.
+bool ProcessCutTask(const IListOfElementsPtr &aOrder, const IStorageSheetPtr &aSheet, bool aIgnoreSheetCount,
+                    TOverPrecisionAction aAction, int aMachinePrecisionFromMM, IOptimisationRunner &aRunner,
+                    TCutTaskOutcome &aOutcome);
 
 } // namespace kestrix
