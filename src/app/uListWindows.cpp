@@ -48,26 +48,18 @@ public:
     bool IsCut(IInterface *aItem) const override { return CutClipboard()->IsCut(aItem); }
 };
 
-// The dialogs of the list windows belong to the master window, the program's one top-level window.
-QWidget *ownerOf(QWidget *aWindow)
-{
-    if (TMasterForm *master = TMasterForm::Instance())
-        return master;
-    return aWindow;
-}
-
 } // namespace
 
 void InstallListWindowHooks()
 {
     TListWindowHooks &hooks = ListWindowHooks();
-    hooks.Options = [](QWidget *aOwner) { return ShowApplicationOptions(ownerOf(aOwner)); };
+    hooks.Options = [](QWidget *aOwner) { return ShowApplicationOptions(TMasterForm::DialogOwner(aOwner)); };
     hooks.HelpFileExists = [] { return HelpFileExists(); };
     hooks.Help = [] { OpenHelp(); };
     hooks.About = [](QWidget *) { TWelcomForm::ShowProgramInformation(); };
-    hooks.Veneers = [](QWidget *aOwner) { ShowVeneerList(ownerOf(aOwner)); };
+    hooks.Veneers = [](QWidget *aOwner) { ShowVeneerList(TMasterForm::DialogOwner(aOwner)); };
     SetSheetEditor([](const IStorageSheetPtr &aSheet, const QString &aCaption, QWidget *aOwner) {
-        return EditStorageSheet(aSheet, aCaption, ownerOf(aOwner));
+        return EditStorageSheet(aSheet, aCaption, TMasterForm::DialogOwner(aOwner));
     });
     static TProgramListClipboard clipboard;
     SetListClipboard(&clipboard);

@@ -389,10 +389,7 @@ void TElementSetListForm::SetWindowData(const TListWindowData &aData, bool aAlre
 
 TListWindowData TElementSetListForm::WindowData() const
 {
-    IListOfElementsPtr set = CurrentSet();
-    if (!set && !Selects().empty())
-        set = Supports<IListOfElements>(Selects().front());
-    return {fStorageSheet, set};
+    return {fStorageSheet, FocusedOrFirstSelectedAs<IListOfElements>()};
 }
 
 void TElementSetListForm::ShowMe()

@@ -18,18 +18,6 @@
 
 namespace kestrix {
 
-namespace {
-
-// The master window owns the dialogs of the commands; a window on its own (the tests) owns them itself.
-QWidget *commandOwner(QWidget *aWindow)
-{
-    if (TMasterForm *master = TMasterForm::Instance())
-        return master;
-    return aWindow;
-}
-
-} // namespace
-
 void TItemListForm::applyCommandResult(const TListCommandResult &aResult)
 {
     if (!aResult.Done)
@@ -83,14 +71,14 @@ void TItemListForm::OnAggregateAction()
 {
     BeginUpdate();
     const TListCommandResult result =
-        AggregateListItems(fItems, Selects(), commandOwner(this), [this] { DoActionBeforeHide(); });
+        AggregateListItems(fItems, Selects(), TMasterForm::DialogOwner(this), [this] { DoActionBeforeHide(); });
     EndUpdate();
     applyCommandResult(result);
 }
 
 void TItemListForm::OnReduceAction()
 {
-    if (!ReduceItemsPrecision(fItems, Selects(), commandOwner(this)))
+    if (!ReduceItemsPrecision(fItems, Selects(), TMasterForm::DialogOwner(this)))
         return;
     fOverPrecisionW = 0;
     fOverPrecisionH = 0;
@@ -102,7 +90,7 @@ void TItemListForm::OnVeneersChangeAction()
     const auto elements = Supports<IListOfElements>(fItems);
     if (!elements)
         return;
-    ChangeVeneers(elements, Selects(), commandOwner(this));
+    ChangeVeneers(elements, Selects(), TMasterForm::DialogOwner(this));
     RefreshList();
 }
 
@@ -113,19 +101,19 @@ void TItemListForm::OnExporterAction(int aIndex)
     const auto set = Supports<IListOfElements>(fItems);
     if (!exporter || !set)
         return;
-    RunSetExporter(*exporter, set, fStorageSheet, commandOwner(this));
+    RunSetExporter(*exporter, set, fStorageSheet, TMasterForm::DialogOwner(this));
 }
 
 void TItemListForm::OnPrintAction()
 {
-    PrintItemList(fItems, fStorageSheet, commandOwner(this));
+    PrintItemList(fItems, fStorageSheet, TMasterForm::DialogOwner(this));
     activateWindow();
 }
 
 void TItemListForm::OnPrintPreviewAction()
 {
     const bool keep = std::exchange(fClearReferanceLock, true);
-    PreviewItemList(fItems, fStorageSheet, commandOwner(this));
+    PreviewItemList(fItems, fStorageSheet, TMasterForm::DialogOwner(this));
     fClearReferanceLock = keep;
     activateWindow();
 }
@@ -135,7 +123,7 @@ void TItemListForm::OnReportAction()
 {
     const ICutMaterialPtr material = fStorageSheet ? fStorageSheet->GetMaterial() : nullptr;
     const bool keep = std::exchange(fClearReferanceLock, true);
-    ShowListOfItemsReport(fItems, material ? material->GetName() : QString(), commandOwner(this));
+    ShowListOfItemsReport(fItems, material ? material->GetName() : QString(), TMasterForm::DialogOwner(this));
     fClearReferanceLock = keep;
     activateWindow();
 }

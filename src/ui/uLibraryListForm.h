@@ -55,6 +55,13 @@ protected:
     // The focused item as I (null on the row that adds one), and the selected items that answer I, in
     // display order.
     template <class I> IPtr<I> FocusedAs() const { return Supports<I>(FocusedItem()); }
+    // The focused item, else the first selected one: what the history remembers of the window.
+    template <class I> IPtr<I> FocusedOrFirstSelectedAs() const
+    {
+        if (IPtr<I> focused = FocusedAs<I>())
+            return focused;
+        return Selects().empty() ? nullptr : Supports<I>(Selects().front());
+    }
     template <class I> std::vector<IPtr<I>> SelectedAs() const
     {
         std::vector<IPtr<I>> items;

@@ -54,6 +54,13 @@ TMasterForm *TMasterForm::Instance()
     return gMasterForm;
 }
 
+QWidget *TMasterForm::DialogOwner(QWidget *aWindow)
+{
+    if (gMasterForm)
+        return gMasterForm;
+    return aWindow;
+}
+
 void TMasterForm::SetCurrent(TOverlayLForm *aForm)
 {
     if (aForm == fCurrent)

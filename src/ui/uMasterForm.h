@@ -23,6 +23,9 @@ public:
 
     // The master window of the program, or null before it is made and after it is gone.
     static TMasterForm *Instance();
+    // The owner of a window's dialogs: the master window, or aWindow itself when there is none (a
+    // window tested on its own).
+    static QWidget *DialogOwner(QWidget *aWindow);
 
     // Makes aForm the current window: the previous one is deactivated and hidden, aForm is put into
     // the stack (when it is not there yet), activated and shown.

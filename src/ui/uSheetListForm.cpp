@@ -316,10 +316,7 @@ void TSheetListForm::SetWindowData(const TListWindowData &aData, bool)
 
 TListWindowData TSheetListForm::WindowData() const
 {
-    IStorageSheetPtr sheet = CurrentSheet();
-    if (!sheet && !Selects().empty())
-        sheet = Supports<IStorageSheet>(Selects().front());
-    return {sheet, nullptr};
+    return {FocusedOrFirstSelectedAs<IStorageSheet>(), nullptr};
 }
 
 void TSheetListForm::ShowMe()

@@ -112,10 +112,9 @@ void ClickRow(TMeOverlayLFormWithListOfItems &aWindow, int aRow)
 {
     ActivateMaster();
     QTreeView *view = aWindow.ListView();
-    const QRect rect = view->visualRect(view->model()->index(aRow, 0));
-    view->scrollTo(view->model()->index(aRow, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(aRow, 0)).center());
-    Q_UNUSED(rect);
+    const QModelIndex index = view->model()->index(aRow, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
 void Key(TMeOverlayLFormWithListOfItems &aWindow, int aKey, Qt::KeyboardModifiers aModifiers = {})

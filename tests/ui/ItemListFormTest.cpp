@@ -2,6 +2,7 @@
 // the element and off-cut dialogs answered by typing into them, message boxes answered through the one
 // message routine, rows painted into images, and sets saved into temporary library folders.
 
+#include "NullWindowManager.h"
 #include "UiTestSupport.h"
 
 #include "model/uCutItem.h"
@@ -842,36 +843,9 @@ TEST_F(ItemListFormTest, AnInvalidRowExplainsItselfInABalloon)
     EXPECT_EQ(balloon->Anchor().x(), viewport->mapToGlobal(QPoint(leftColumn.right(), 0)).x());
 }
 
-// A window manager that only records which window says it is shown.
-class TRecordingWindowManager : public IWindowManager
-{
-public:
-    TSWCase GetShowedWindow() const override { return Showed; }
-    void SetShowedWindow(TSWCase aCase) override { Showed = aCase; }
-    void ShowSheetList(const IStorageSheetPtr &) override {}
-    void ShowSheetedSets(const IListOfElementsPtr &, const IStorageSheetPtr &) override {}
-    void ShowSheetedItems(const IListOfElementsPtr &, const IStorageSheetPtr &) override {}
-    void ShowSheetedWastes(const IStorageSheetPtr &) override {}
-    void ShowLibrarySets(const IListOfElementsPtr &) override {}
-    void ShowLibraryItems(const IListOfElementsPtr &) override {}
-    void GoUp() override {}
-    void GoBack() override {}
-    void GoForward() override {}
-    bool CanGoBack() const override { return false; }
-    bool CanGoForward() const override { return false; }
-    bool IsListWindow() const override { return Showed != swNone && Showed != swSheetList; }
-    void ForgetSheet(const IStorageSheetPtr &) override {}
-    void ForgetSet(const IListOfElementsPtr &) override {}
-    void ClearHistory() override {}
-    void BeginUpdate() override {}
-    void EndUpdate() override {}
-
-    TSWCase Showed = swNone;
-};
-
 TEST_F(ItemListFormTest, EachRoleReportsItsCaseWhenShownAndReadsItsData)
 {
-    TRecordingWindowManager manager;
+    TNullWindowManager manager;
     IWindowManager *old = SetWindowManager(&manager);
     addElement(QStringLiteral("A"), 500 * kMm, 300 * kMm);
     sheet->ProductionWastes()->Add(New<TCutWaste>(QStringLiteral("_Rest"), 1200 * kMm, 600 * kMm, 1, true));

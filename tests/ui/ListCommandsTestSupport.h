@@ -4,6 +4,7 @@
 // answered and listened to, a window manager that records what it was told to forget, and a fresh
 // clipboard for every test.
 
+#include "NullWindowManager.h"
 #include "UiTestSupport.h"
 
 #include "model/uCutItem.h"
@@ -22,30 +23,12 @@
 namespace kestrix::test {
 
 // Keeps what the history was told to forget; everything else does nothing.
-class TRecordingWindowManager : public IWindowManager
+class TRecordingWindowManager : public TNullWindowManager
 {
 public:
     std::vector<IListOfElementsPtr> ForgottenSets;
 
-    TSWCase GetShowedWindow() const override { return swNone; }
-    void SetShowedWindow(TSWCase) override {}
-    void ShowSheetList(const IStorageSheetPtr &) override {}
-    void ShowSheetedSets(const IListOfElementsPtr &, const IStorageSheetPtr &) override {}
-    void ShowSheetedItems(const IListOfElementsPtr &, const IStorageSheetPtr &) override {}
-    void ShowSheetedWastes(const IStorageSheetPtr &) override {}
-    void ShowLibrarySets(const IListOfElementsPtr &) override {}
-    void ShowLibraryItems(const IListOfElementsPtr &) override {}
-    void GoUp() override {}
-    void GoBack() override {}
-    void GoForward() override {}
-    bool CanGoBack() const override { return false; }
-    bool CanGoForward() const override { return false; }
-    bool IsListWindow() const override { return false; }
-    void ForgetSheet(const IStorageSheetPtr &) override {}
     void ForgetSet(const IListOfElementsPtr &aSet) override { ForgottenSets.push_back(aSet); }
-    void ClearHistory() override {}
-    void BeginUpdate() override {}
-    void EndUpdate() override {}
 };
 
 class ListCommandsTest : public UiTest

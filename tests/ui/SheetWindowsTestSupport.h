@@ -5,6 +5,7 @@
 // and written down; and small stand-ins for the window manager, the item clipboard and the sheet
 // dialog, which belong to other parts of the program.
 
+#include "NullWindowManager.h"
 #include "WindowTestSupport.h"
 
 #include "model/Kestrix_TLB.h"
@@ -36,7 +37,7 @@ inline void PrintTo(const QStringList &aTexts, std::ostream *aOut)
 namespace kestrix::test {
 
 // Writes down what the windows ask of the window manager.
-class TFakeWindowManager : public IWindowManager
+class TFakeWindowManager : public TNullWindowManager
 {
 public:
     struct TShow
@@ -48,12 +49,9 @@ public:
     std::vector<TShow> Shown;
     std::vector<IStorageSheetPtr> ForgottenSheets;
     std::vector<IListOfElementsPtr> ForgottenSets;
-    TSWCase Showed = swNone;
     int Depth = 0;
     int Brackets = 0;
 
-    TSWCase GetShowedWindow() const override { return Showed; }
-    void SetShowedWindow(TSWCase aCase) override { Showed = aCase; }
     void ShowSheetList(const IStorageSheetPtr &aSheet) override { Shown.push_back({swSheetList, aSheet, {}}); }
     void ShowSheetedSets(const IListOfElementsPtr &aSet, const IStorageSheetPtr &aSheet) override
     {
@@ -66,15 +64,8 @@ public:
     void ShowSheetedWastes(const IStorageSheetPtr &aSheet) override { Shown.push_back({swSheetedWastes, aSheet, {}}); }
     void ShowLibrarySets(const IListOfElementsPtr &aSet) override { Shown.push_back({swLibrabrySets, {}, aSet}); }
     void ShowLibraryItems(const IListOfElementsPtr &aItems) override { Shown.push_back({swLibraryItems, {}, aItems}); }
-    void GoUp() override {}
-    void GoBack() override {}
-    void GoForward() override {}
-    bool CanGoBack() const override { return false; }
-    bool CanGoForward() const override { return false; }
-    bool IsListWindow() const override { return Showed != swNone && Showed != swSheetList; }
     void ForgetSheet(const IStorageSheetPtr &aSheet) override { ForgottenSheets.push_back(aSheet); }
     void ForgetSet(const IListOfElementsPtr &aSet) override { ForgottenSets.push_back(aSet); }
-    void ClearHistory() override {}
     void BeginUpdate() override
     {
         ++Depth;
