@@ -755,6 +755,13 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     // The question before cutting an order finer than the saw: how to round it.
     {TResString::OverPrecisionCaption, "Over precision problem"},
     {TResString::OverPrecisionAlwaysAsk, "Allways ask about over precision problem solution"},
+    // "Cut oder" in the element list window: what the user is told when the order is not cut or saved.
+    {TResString::CutOrderNoRunner, "The optimiser is not available, so the order cannot be cut. Nothing was changed."},
+    {TResString::CutOrderUnknownStatus, "The optimiser stopped with status %1."},
+    {TResString::CutOrderFailed, "The optimisation stopped with an error: %1"},
+    {TResString::CutOrderSheetSaveFailed, "The sheet \"%1\" and its off-cut stock could not be saved (folder: %2). "
+                                          "The changes stay in the program and are written with the sheet's next "
+                                          "save; free the folder or the disk."},
 };
 
 } // namespace

@@ -723,6 +723,11 @@ enum class TResString {
     // The question before cutting an order finer than the saw: how to round it.
     OverPrecisionCaption,
     OverPrecisionAlwaysAsk,
+    // "Cut oder" in the element list window: what the user is told when the order is not cut or saved.
+    CutOrderNoRunner,
+    CutOrderUnknownStatus,
+    CutOrderFailed,
+    CutOrderSheetSaveFailed,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

@@ -3,6 +3,7 @@
 #include "base/uResourceStrings.h"
 #include "model/uListOfItems.h"
 #include "reports/uPrintJob.h"
+#include "storage/uSaveSetManager.h"
 #include "storage/uSetFolder.h"
 #include "storage/uUserMessage.h"
 #include "ui/uItemsClipboardText.h"
@@ -385,6 +386,21 @@ void PreviewItemListForMaterial(const IListOfItemsPtr &aList, const QString &aMa
     if (request.List)
         PreviewPrintJob(aOwner, request);
     activateAgain(aOwner);
+}
+
+// ---- Saving ----------------------------------------------------------------------------------------
+
+bool SaveSheetOrder(const IListOfElementsPtr &aOrder, IStorageSheet &aSheet)
+{
+    if (!aOrder)
+        return false;
+    const QString folder = SheetFolder(aSheet);
+    if (saveSetInto(aOrder, folder, true))
+        return true;
+    ShowMessageBox({ResString(TResString::WriteErrorCaption),
+                    ResString(TResString::IlSaveFailed).arg(aOrder->GetName(), QDir::toNativeSeparators(folder)), mbOK,
+                    miError});
+    return false;
 }
 
 } // namespace kestrix

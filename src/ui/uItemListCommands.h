@@ -99,4 +99,11 @@ bool PrintItemListForMaterial(const IListOfItemsPtr &aList, const QString &aMate
 void PreviewItemList(const IListOfItemsPtr &aList, const IStorageSheetPtr &aSheet, QWidget *aOwner);
 void PreviewItemListForMaterial(const IListOfItemsPtr &aList, const QString &aMaterialName, QWidget *aOwner);
 
+// ---- Saving ----------------------------------------------------------------------------------------
+
+// Saves an order of aSheet into the sheet's folder with its seeds, as leaving the order's window does.
+// A failure is told to the user; the order stays in memory, still marked as changed, so the next save
+// tries again. True when it was saved.
+bool SaveSheetOrder(const IListOfElementsPtr &aOrder, IStorageSheet &aSheet);
+
 } // namespace kestrix

@@ -17,6 +17,7 @@
 #include "ui/uDimensionTiles.h"
 #include "ui/uElementForm.h"
 #include "ui/uItemFrame.h"
+#include "ui/uItemListCommands.h"
 #include "ui/uLibraryPanel.h"
 #include "ui/uNaviButtonsBarFrame.h"
 #include "ui/uWasteForm.h"
@@ -569,16 +570,8 @@ void TItemListForm::DoActionBeforeHide()
         return;
     switch (fMyItemsType) {
     case sitSheetedElements: {
-        const auto set = Supports<IListOfElements>(fItems);
-        if (!fStorageSheet || !set)
-            return;
-        const QString folder = SheetFolder(*fStorageSheet);
-        if (folder.isEmpty())
-            return;
-        const IPtr<TListOfElementSets> sets = New<TListOfElementSets>();
-        sets->Add(set);
-        if (!SaveSetsToFolder(*sets, folder, true))
-            reportSaveFailure(set->GetName(), folder);
+        if (fStorageSheet)
+            SaveSheetOrder(Supports<IListOfElements>(fItems), *fStorageSheet);
         return;
     }
     case sitSheetedWastes:

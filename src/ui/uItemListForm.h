@@ -128,7 +128,7 @@ protected:
     virtual void OnCutAction();
     virtual void OnCopyAction();
     virtual void OnPasteAction();
-    virtual void OnProcessTask() {}
+    virtual void OnProcessTask();
     virtual void OnOpenLibrary();
     virtual void OnAggregateAction();
     virtual void OnReduceAction();

@@ -1,10 +1,12 @@
 // The element list window's commands on the list as a whole: the item clipboard, aggregate, reduce,
-// change veneers, the set exporters, printing and the library panel. Each is one of the list commands
-// with the window's selection going in and the selection and focus it leaves coming back.
+// change veneers, the set exporters, printing, cutting the order and the library panel. Each is one of
+// the list commands with the window's selection going in and the selection and focus it leaves coming
+// back.
 
 #include "ui/uItemListForm.h"
 
 #include "storage/uSetExporter.h"
+#include "ui/uCutOrderCommand.h"
 #include "ui/uItemListCommands.h"
 #include "ui/uLibraryPanel.h"
 #include "ui/uListOfItemsReportForm.h"
@@ -115,6 +117,21 @@ void TItemListForm::OnPrintPreviewAction()
     const bool keep = std::exchange(fClearReferanceLock, true);
     PreviewItemList(fItems, fStorageSheet, TMasterForm::DialogOwner(this));
     fClearReferanceLock = keep;
+    activateWindow();
+}
+
+// The run shows other windows over this one; the window keeps its sheet and order meanwhile, and shows
+// the used flag and whatever else the run changed afterwards.
+void TItemListForm::OnProcessTask()
+{
+    const auto order = Supports<IListOfElements>(fItems);
+    if (fMyItemsType != sitSheetedElements || !fProcessTask->isVisible() || !order || !fStorageSheet)
+        return;
+    const IStorageSheetPtr sheet = fStorageSheet;
+    const bool keep = std::exchange(fClearReferanceLock, true);
+    RunCutOrder(order, sheet, TMasterForm::DialogOwner(this));
+    fClearReferanceLock = keep;
+    RefreshList();
     activateWindow();
 }
 
