@@ -1,18 +1,16 @@
 #include "cli/OptimiseCommand.h"
 
-#include "solution/uSolutionJson.h"
-
 #include "base/uRandom.h"
-#include "base/uSeeds.h"
 #include "cli/CliArguments.h"
 #include "cli/CliSettings.h"
 #include "cli/ListCommand.h"
 #include "cli/OptimiseOrder.h"
 #include "cli/OptimiseReport.h"
+#include "cli/OptimiseRunner.h"
 #include "cli/PrintOutputs.h"
 #include "cli/SolutionOutputs.h"
 #include "engine/Engine.h"
-#include "engine/uRunLimit.h"
+#include "engine/uCutOrderProcessing.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uSaveSetManager.h"
 #include "storage/uVeneerListFile.h"
@@ -26,37 +24,14 @@ namespace kestrix::cli {
 
 namespace {
 
-// Building the task of a reel turns the sheet's cut tool to vertical strips; this puts it back on
-// every way out.
-class TStripKindGuard
-{
-public:
-    explicit TStripKindGuard(ICutToolPtr aTool) : fTool(std::move(aTool))
-    {
-        if (fTool)
-            fKind = fTool->GetCutStripeKind();
-    }
-    ~TStripKindGuard()
-    {
-        if (fTool && fTool->GetCutStripeKind() != fKind)
-            fTool->SetCutStripeKind(fKind);
-    }
-    TStripKindGuard(const TStripKindGuard &) = delete;
-    TStripKindGuard &operator=(const TStripKindGuard &) = delete;
-
-private:
-    ICutToolPtr fTool;
-    TCutStripeKind fKind = cskNone;
-};
-
 // The current-task slot holds the task only while the engine needs it.
-class TCurrentTaskScope
+class TCurrentTaskRelease
 {
 public:
-    explicit TCurrentTaskScope(const ICutTaskPtr &aTask) { SetCurrentCutTask(aTask); }
-    ~TCurrentTaskScope() { ClearCurrentCutTask(); }
-    TCurrentTaskScope(const TCurrentTaskScope &) = delete;
-    TCurrentTaskScope &operator=(const TCurrentTaskScope &) = delete;
+    TCurrentTaskRelease() = default;
+    ~TCurrentTaskRelease() { ClearCurrentCutTask(); }
+    TCurrentTaskRelease(const TCurrentTaskRelease &) = delete;
+    TCurrentTaskRelease &operator=(const TCurrentTaskRelease &) = delete;
 };
 
 bool prepareOrder(const TOptimiseOptions &aOptions, TOrderOnSheet &aTarget, QString &aError)
@@ -102,46 +77,6 @@ bool chooseAction(const TOptimiseOptions &aOptions, const IListOfElements &aOrde
     return true;
 }
 
-void readSeeds(const ICutTask &aTask, TOptimiseResult &aResult)
-{
-    const IAllSeedsPtr seeds = aTask.GetSeeds();
-    for (int i = 0; seeds && i < kBestCount; ++i)
-        aResult.Seeds[std::size_t(i)] = seeds->GetSeeds(i)->GetSolSeed();
-}
-
-// Seeds the generator as the progress window does (the clock, or the given seed), makes the engine
-// over the task and runs it when the task passed its test. --seconds counts from aStarted.
-ICutSolutionPtr runEngine(const TOptimiseOptions &aOptions, const ICutTaskPtr &aTask, const QElapsedTimer &aStarted,
-                          TOptimiseResult &aResult)
-{
-    const TCurrentTaskScope scope(aTask);
-    if (aOptions.Seed)
-        RandomGenerator().SetRandSeed(*aOptions.Seed);
-    else
-        RandomGenerator().Randomize();
-    TEngine engine;
-    aResult.Status = engine.GetStatus();
-    if (aResult.Status == 0) {
-        engine.SetPassBudget(aOptions.Seconds ? -1 : aOptions.Passes);
-        TRunLimit limit(aOptions.Seconds, [&aStarted] { return double(aStarted.nsecsElapsed()) / 1e9; });
-        aResult.Status = engine.Run(&limit);
-        aResult.Passes = limit.Passes();
-        aResult.Seconds = limit.Seconds();
-    }
-    aResult.Best = engine.BestTable();
-    readSeeds(*aTask, aResult);
-    // The chosen candidate rebuilt as cut trees, its cuts in the normalised order the program shows.
-    if (aResult.Status != 0)
-        return {};
-    if (!engine.Best(aOptions.Criterion).Valid) {
-        aResult.Message = NoValidResultMessage(engine, aOptions.Criterion);
-        return {};
-    }
-    ICutSolutionPtr solution = engine.BuildResult(aOptions.Criterion, true);
-    aResult.Solution = SolutionToJson(solution.get());
-    return solution;
-}
-
 TSolutionOutputs outputsOf(const TOptimiseOptions &aOptions)
 {
     return TSolutionOutputs{aOptions.SolFile, aOptions.XmlFile, aOptions.PngDir};
@@ -162,8 +97,9 @@ bool writeOutputs(const TOptimiseOptions &aOptions, const ICutSolutionPtr &aSolu
     if ((!wantsFiles(outputs) && !print.Wanted()) || !HasValidResult(aResult))
         return true;
     if (!aSolution) {
-        aError = QStringLiteral("the result for the criterion \"%1\" could not be rebuilt, so there is nothing to write")
-                     .arg(CriterionName(aOptions.Criterion));
+        aError =
+            QStringLiteral("the result for the criterion \"%1\" could not be rebuilt, so there is nothing to write")
+                .arg(CriterionName(aOptions.Criterion));
         return false;
     }
     return WriteSolutionOutputs(*aSolution, outputs, aError) && WritePrintOutputs(aSolution, print, aError);
@@ -228,12 +164,16 @@ int RunOptimiseCommand(const TOptimiseOptions &aOptions)
     result.Criterion = aOptions.Criterion;
     describeTarget(target, result);
     try {
-        const TStripKindGuard stripKind(target.Sheet->GetCutTool());
+        const TCurrentTaskRelease release;
         // The seed also stands for the seeds the order has not stored, which the task copies now.
         if (aOptions.Seed)
             RandomGenerator().SetRandSeed(*aOptions.Seed);
-        const ICutTaskPtr task = BuildCutTask(target.Order, target.Sheet, ignoreSheetCount, action, machinePrecision);
-        solution = runEngine(aOptions, task, started, result);
+        TOptimiseRunner runner(
+            aOptions, [&started] { return double(started.nsecsElapsed()) / 1e9; }, result);
+        TCutTaskOutcome outcome;
+        // The order keeps the seeds of the run in memory only: the tool writes nothing into the library.
+        ProcessCutTask(target.Order, target.Sheet, ignoreSheetCount, action, machinePrecision, runner, outcome);
+        solution = runner.Solution();
     } catch (const std::exception &e) {
         return Failure(QStringLiteral("the optimiser failed: %1").arg(QString::fromLocal8Bit(e.what())));
     }

@@ -1,0 +1,72 @@
+#include "cli/OptimiseRunner.h"
+
+#include "base/uRandom.h"
+#include "base/uSeeds.h"
+#include "solution/uSolutionJson.h"
+
+#include <utility>
+
+namespace kestrix::cli {
+
+TOptimiseRunner::TOptimiseRunner(const TOptimiseOptions &aOptions, TRunLimit::TClock aClock, TOptimiseResult &aResult)
+    : fOptions(aOptions),
+      fClock(std::move(aClock)),
+      fResult(aResult)
+{
+}
+
+TOptimiseRunner::~TOptimiseRunner() = default;
+
+int TOptimiseRunner::InitEngineAndTestTask(const ICutTaskPtr &aTask)
+{
+    // The engine does not seed the generator; a given seed makes the run repeatable.
+    if (fOptions.Seed)
+        RandomGenerator().SetRandSeed(*fOptions.Seed);
+    else
+        RandomGenerator().Randomize();
+    fSolution = nullptr;
+    fEngine = std::make_unique<TEngine>(aTask);
+    fStatus = fEngine->GetStatus();
+    fResult.Status = fStatus;
+    // A refused task is reported too, with the seeds its order would have been run with.
+    keepBestAndSeeds();
+    return fStatus;
+}
+
+void TOptimiseRunner::RunEngine()
+{
+    if (!fEngine)
+        return;
+    fEngine->SetPassBudget(fOptions.Seconds ? -1 : fOptions.Passes);
+    TRunLimit limit(fOptions.Seconds, fClock);
+    fStatus = fEngine->Run(&limit);
+    fResult.Status = fStatus;
+    fResult.Passes = limit.Passes();
+    fResult.Seconds = limit.Seconds();
+    keepBestAndSeeds();
+    buildSolution();
+}
+
+void TOptimiseRunner::keepBestAndSeeds()
+{
+    fResult.Best = fEngine->BestTable();
+    const IAllSeedsPtr seeds = fEngine->Task() ? fEngine->Task()->GetSeeds() : nullptr;
+    for (int i = 0; seeds && i < kBestCount; ++i)
+        fResult.Seeds[std::size_t(i)] = seeds->GetSeeds(i)->GetSolSeed();
+}
+
+// The solution is rebuilt from the engine's stored seed, so it must be made while the engine is there.
+void TOptimiseRunner::buildSolution()
+{
+    if (fStatus != 0)
+        return;
+    if (!fEngine->Best(fOptions.Criterion).Valid) {
+        fResult.Message = NoValidResultMessage(*fEngine, fOptions.Criterion);
+        return;
+    }
+    // The chosen candidate as cut trees, its cuts in the normalised order the program shows.
+    fSolution = fEngine->BuildResult(fOptions.Criterion, true);
+    fResult.Solution = SolutionToJson(fSolution.get());
+}
+
+} // namespace kestrix::cli
