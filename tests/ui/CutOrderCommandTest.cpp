@@ -27,6 +27,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,11 @@ struct TCutCase
     QString Order;
     bool Cutting;
 };
+
+void PrintTo(const TCutCase &aCase, std::ostream *aOut)
+{
+    *aOut << aCase.Name;
+}
 
 class CutOrderUsedFlagTest : public CutOrderCommandTest, public ::testing::WithParamInterface<TCutCase>
 {
@@ -313,6 +319,31 @@ TEST_F(CutOrderCommandTest, AStockThatCannotBeWrittenAfterACutIsTold)
     EXPECT_TRUE(fOrder->GetUsed());
     EXPECT_EQ(SeedLinesOnDisk(), SeedLines(*fOrder));
     EXPECT_TRUE(fSheet->IsModified());
+}
+
+// An order whose sheet has no folder that can be made is run all the same, and both of its saves, before
+// and after the run, say that they failed instead of passing silently.
+TEST_F(CutOrderCommandTest, AnOrderThatCannotBeSavedIsToldBeforeAndAfterTheRun)
+{
+    InstallRunner(false);
+    OpenOrder(kKitchen);
+    const QList<QByteArray> seedsBefore = SeedLines(*fOrder);
+    // The library root lies below a plain file: no new sheet folder can be made there.
+    const QString blocker = Root() + QStringLiteral("not a folder");
+    WriteFile(blocker, "x");
+    GetGlobalSettings()->GetDirectories()->SetSheetsFolder(blocker + QStringLiteral("/Sheets/"));
+    fSheet->SetFolder(QString());
+
+    PressF9();
+
+    ASSERT_EQ(fAsked.size(), 2u);
+    for (const TUserMessage &message : fAsked) {
+        EXPECT_EQ(message.Caption, ResString(TResString::WriteErrorCaption));
+        EXPECT_TRUE(message.Text.startsWith(QLatin1Char('"') + kKitchen + QLatin1Char('"')))
+            << message.Text.toStdString();
+    }
+    EXPECT_FALSE(fOrder->GetUsed());
+    EXPECT_NE(SeedLines(*fOrder), seedsBefore);
 }
 
 } // namespace
