@@ -13,6 +13,7 @@
 #include "settings/uGlobalSettings.h"
 #include "storage/uSaveSetManager.h"
 #include "storage/uSetTextFile.h"
+#include "storage/uSheetFiles.h"
 #include "support/TestSupport.h"
 #include "ui/uCutOrderCommand.h"
 #include "ui/uItemListForm.h"
@@ -27,6 +28,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,16 @@ protected:
     static ICutElementPtr Element(const QString &aName, int aLength, int aWidth)
     {
         return New<TCutElement>(aName, aLength, aWidth, 1, false);
+    }
+
+    // An order with 600.5 mm, which a saw that cuts whole millimetres cannot cut, changed in memory only;
+    // the user is asked how to round it.
+    void OpenOrderFinerThanTheSaw()
+    {
+        GetGlobalSettings()->GetEngineSettings()->SetShowAskWindowForMachineOverPrecsion(true);
+        InstallRunner(true);
+        OpenOrder(kKitchen);
+        fOrder->Add(Element(QStringLiteral("Half a millimetre"), 600500, 300 * 1000));
     }
 
     void PressF9() { QTest::keyClick(fWindow->ListView(), Qt::Key_F9); }
@@ -195,7 +207,10 @@ TEST_P(CutOrderUsedFlagTest, F9RunsTheOrderAndKeepsItsSeedsAndTheCutChoice)
     const TFiles after = SheetFiles();
     if (c.Cutting) {
         EXPECT_TRUE(after.value(QStringLiteral("Material.roz")).contains("Left from the run"));
-        EXPECT_TRUE(after.value(QStringLiteral("Matryca.roz")).contains("  5  ")) << after.value("Matryca.roz").data();
+        const std::optional<TSheetMatrixRecord> matrix = ParseMatrixFile(after.value(QStringLiteral("Matryca.roz")));
+        ASSERT_TRUE(matrix);
+        EXPECT_EQ(matrix->Count, fSheet->GetMaterial()->GetCount());
+        EXPECT_NE(after.value(QStringLiteral("Matryca.roz")), before.value(QStringLiteral("Matryca.roz")));
     } else {
         for (const char *name : {"Material.roz", "Matryca.roz", "Matryca.set"})
             EXPECT_EQ(after.value(QString::fromLatin1(name)), before.value(QString::fromLatin1(name))) << name;
@@ -239,11 +254,7 @@ TEST_F(CutOrderCommandTest, AnOrderTheOptimiserRefusesIsToldAndChangesNothing)
 // without a runner is refused with a message; either way the order and the sheet stay as they were.
 TEST_F(CutOrderCommandTest, NoRoundingChoiceOrNoRunnerChangesNothing)
 {
-    GetGlobalSettings()->GetEngineSettings()->SetShowAskWindowForMachineOverPrecsion(true);
-    InstallRunner(true);
-    OpenOrder(kKitchen);
-    // 600.5 mm cannot be cut by a saw that cuts whole millimetres; the order is changed in memory only.
-    fOrder->Add(Element(QStringLiteral("Half a millimetre"), 600500, 300 * 1000));
+    OpenOrderFinerThanTheSaw();
     const QList<QByteArray> seedsBefore = SeedLines(*fOrder);
     const TFiles before = SheetFiles();
 
@@ -263,9 +274,19 @@ TEST_F(CutOrderCommandTest, NoRoundingChoiceOrNoRunnerChangesNothing)
     EXPECT_EQ(SeedLines(*fOrder), seedsBefore);
     EXPECT_EQ(SheetFiles(), before);
 
+    // Without a runner the rounding question is not even asked (a dialog that came is closed again).
     SetOptimisationRunnerProvider({});
     ASSERT_TRUE(ShowActive(*fWindow));
+    asked = false;
+    WhenModal(
+        [&asked](QWidget *aDialog) {
+            asked = true;
+            QTest::keyClick(aDialog, Qt::Key_Escape);
+        },
+        20);
     PressF9();
+    QTest::qWait(300);
+    EXPECT_FALSE(asked);
     ASSERT_EQ(fAsked.size(), 1u);
     EXPECT_EQ(fAsked[0].Text, ResString(TResString::CutOrderNoRunner));
     EXPECT_FALSE(fOrder->GetUsed());
@@ -276,10 +297,7 @@ TEST_F(CutOrderCommandTest, NoRoundingChoiceOrNoRunnerChangesNothing)
 // After the user's rounding choice the order is cut with it: the run happens and its seeds are saved.
 TEST_F(CutOrderCommandTest, ARoundingChoiceLetsTheOrderBeCut)
 {
-    GetGlobalSettings()->GetEngineSettings()->SetShowAskWindowForMachineOverPrecsion(true);
-    InstallRunner(true);
-    OpenOrder(kKitchen);
-    fOrder->Add(Element(QStringLiteral("Half a millimetre"), 600500, 300 * 1000));
+    OpenOrderFinerThanTheSaw();
 
     WhenModal([](QWidget *aDialog) {
         auto *form = qobject_cast<TOverPrecisionForm *>(aDialog);
