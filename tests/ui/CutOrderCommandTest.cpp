@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,41 @@ TEST_F(CutOrderCommandTest, AnOrderThatCannotBeSavedIsToldBeforeAndAfterTheRun)
     }
     EXPECT_FALSE(fOrder->GetUsed());
     EXPECT_NE(SeedLines(*fOrder), seedsBefore);
+}
+
+// A runner that fails half-way through the run, after the user chose to cut.
+class TFailingRunner : public IOptimisationRunner
+{
+public:
+    int InitEngineAndTestTask(const ICutTaskPtr &) override { return 0; }
+    void RunEngine() override { throw std::runtime_error("the engine lost its task"); }
+    int GetStatus() const override { return 0; }
+    bool IsCutting() const override { return true; }
+    void DisposeEngine() override { ++Disposed; }
+    int Disposed = 0;
+};
+
+// A run that breaks off with an error is told with its reason and counts as failed: the order keeps
+// its seeds and mark; what the user cut is still saved with the sheet.
+TEST_F(CutOrderCommandTest, ARunThatBreaksOffIsToldAndLeavesTheOrderAsItWas)
+{
+    TFailingRunner runner;
+    SetOptimisationRunnerProvider([&runner]() -> IOptimisationRunner & { return runner; });
+    OpenOrder(kKitchen);
+    const QList<QByteArray> seedsBefore = SeedLines(*fOrder);
+    ChangeStockInMemory();
+
+    PressF9();
+
+    ASSERT_EQ(fAsked.size(), 1u);
+    EXPECT_EQ(fAsked[0].Caption, ResString(TResString::ApplicationTitle));
+    EXPECT_EQ(fAsked[0].Text, ResString(TResString::CutOrderFailed).arg(QStringLiteral("the engine lost its task")));
+    EXPECT_EQ(runner.Disposed, 1);
+    EXPECT_FALSE(fOrder->GetUsed());
+    EXPECT_EQ(SeedLines(*fOrder), seedsBefore);
+    EXPECT_EQ(SeedLinesOnDisk(), seedsBefore);
+    EXPECT_TRUE(SheetFiles().value(QStringLiteral("Material.roz")).contains("Left from the run"));
+    SetOptimisationRunnerProvider({});
 }
 
 } // namespace
