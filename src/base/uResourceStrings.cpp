@@ -755,6 +755,14 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     // The question before cutting an order finer than the saw: how to round it.
     {TResString::OverPrecisionCaption, "Over precision problem"},
     {TResString::OverPrecisionAlwaysAsk, "Allways ask about over precision problem solution"},
+    // The scheme drawing frame of the scheme window: the description of the piece or cut under the mouse.
+    {TResString::SchemeItemObjectType, "Object type"},
+    {TResString::SchemeItemElement, "Element"},
+    {TResString::SchemeItemOffCut, "Off-cut"},
+    {TResString::SchemeItemCutLength, "Cut length"},
+    {TResString::SchemeItemVeneerError, "error!"},
+    {TResString::SchemeItemYes, "Yes"},
+    {TResString::SchemeItemNo, "No"},
 };
 
 } // namespace
