@@ -762,6 +762,14 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::CutOrderSheetSaveFailed, "The sheet \"%1\" and its off-cut stock could not be saved (folder: %2). "
                                           "The changes stay in the program and are written with the sheet's next "
                                           "save; free the folder or the disk."},
+    // The scheme drawing frame of the scheme window: the description of the piece or cut under the mouse.
+    {TResString::SchemeItemObjectType, "Object type"},
+    {TResString::SchemeItemElement, "Element"},
+    {TResString::SchemeItemOffCut, "Off-cut"},
+    {TResString::SchemeItemCutLength, "Cut length"},
+    {TResString::SchemeItemVeneerError, "error!"},
+    {TResString::SchemeItemYes, "Yes"},
+    {TResString::SchemeItemNo, "No"},
 };
 
 } // namespace

@@ -728,6 +728,14 @@ enum class TResString {
     CutOrderUnknownStatus,
     CutOrderFailed,
     CutOrderSheetSaveFailed,
+    // The scheme drawing frame of the scheme window: the description of the piece or cut under the mouse.
+    SchemeItemObjectType,
+    SchemeItemElement,
+    SchemeItemOffCut,
+    SchemeItemCutLength,
+    SchemeItemVeneerError,
+    SchemeItemYes,
+    SchemeItemNo,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

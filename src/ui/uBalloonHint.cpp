@@ -45,8 +45,7 @@ TBalloonHint::TBalloonHint()
     setObjectName(QStringLiteral("BalloonHint"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
-    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize) * 2;
-    fIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize, iconSize));
+    SetIcon(QStyle::SP_MessageBoxWarning);
     QFont bold = fTitle->font();
     bold.setBold(true);
     fTitle->setFont(bold);
@@ -64,7 +63,14 @@ TBalloonHint::TBalloonHint()
     connect(&fHideTimer, &QTimer::timeout, this, &TBalloonHint::HideBalloon);
 }
 
-void TBalloonHint::ShowAt(QWidget *aControl, const QPoint &aGlobalAnchor, const QString &aTitle, const QString &aText)
+void TBalloonHint::SetIcon(QStyle::StandardPixmap aIcon)
+{
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize) * 2;
+    fIcon->setPixmap(style()->standardIcon(aIcon).pixmap(iconSize, iconSize));
+}
+
+void TBalloonHint::ShowAt(QWidget *aControl, const QPoint &aGlobalAnchor, const QString &aTitle, const QString &aText,
+                          int aHideAfterMs)
 {
     if (fControl)
         disconnect(fControl, nullptr, this, nullptr);
@@ -78,7 +84,7 @@ void TBalloonHint::ShowAt(QWidget *aControl, const QPoint &aGlobalAnchor, const 
     placeAt(aGlobalAnchor);
     show();
     update();
-    fHideTimer.start(kHideAfterMs);
+    fHideTimer.start(aHideAfterMs);
     if (!fFiltering) {
         qApp->installEventFilter(this);
         fFiltering = true;

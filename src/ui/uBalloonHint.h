@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,9 +22,14 @@ public:
 
     TBalloonHint();
 
-    // Shows aTitle and aText with a warning icon, the tip of the balloon at aGlobalAnchor (screen
-    // coordinates), on behalf of aControl: the balloon goes when the control does.
-    void ShowAt(QWidget *aControl, const QPoint &aGlobalAnchor, const QString &aTitle, const QString &aText);
+    // Shows aTitle and aText beside the icon, the tip of the balloon at aGlobalAnchor (screen
+    // coordinates), on behalf of aControl: the balloon goes when the control does, or by itself after
+    // aHideAfterMs.
+    void ShowAt(QWidget *aControl, const QPoint &aGlobalAnchor, const QString &aTitle, const QString &aText,
+                int aHideAfterMs = kHideAfterMs);
+    // The icon beside the title: the warning sign of a refusal unless a balloon that only informs asks
+    // for another.
+    void SetIcon(QStyle::StandardPixmap aIcon);
     // Hides the balloon; nothing happens when it is hidden already.
     void HideBalloon();
 
