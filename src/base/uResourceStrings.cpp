@@ -755,6 +755,35 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     // The question before cutting an order finer than the saw: how to round it.
     {TResString::OverPrecisionCaption, "Over precision problem"},
     {TResString::OverPrecisionAlwaysAsk, "Allways ask about over precision problem solution"},
+    // The optimisation progress window and its candidate columns.
+    {TResString::ProgressColumnScheme, "Scheme"},
+    {TResString::ProgressColumnPackets, "Count of Pack"},
+    {TResString::ProgressRowCriterion, "Criterium"},
+    {TResString::ProgressRowNumber, "Number"},
+    {TResString::ProgressRowYield, "% Yield"},
+    {TResString::ProgressRowSheetYield, "% Sheet Yield"},
+    {TResString::ProgressRowLastSchemeYield, "% Yield on last scheme"},
+    {TResString::ProgressRowMaterials, "Materials"},
+    {TResString::ProgressRowSheets, "Sheets"},
+    {TResString::ProgressRowSchemes, "Schemats"},
+    {TResString::ProgressRowCutCount, "Count of cuts"},
+    {TResString::ProgressRowCutLength, "Length of cuts"},
+    {TResString::ProgressRowSawLevel, "Saw level"},
+    {TResString::ProgressRowPackets, "Packets"},
+    {TResString::ProgressRowSizeOf, "Size of"},
+    {TResString::ProgressRowMaterial, "material"},
+    {TResString::ProgressPrevious, "Previously"},
+    {TResString::ProgressNext, "Next"},
+    {TResString::ProgressPreview, "Preview"},
+    {TResString::ProgressBack, "Back"},
+    {TResString::ProgressPause, "Pause"},
+    {TResString::ProgressHelp, "Help"},
+    {TResString::ProgressInfo, "Info"},
+    {TResString::ProgressOptimisationType, "Optimalization type: "},
+    {TResString::ProgressTaskName, "   Name of cut oder: "},
+    {TResString::ProgressNoValidSolution,
+     "It is no valide solution to preview. Please change the sheet"
+     " parameters and/or count of materials to make algorythm more powerfull."},
 };
 
 } // namespace

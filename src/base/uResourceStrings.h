@@ -723,6 +723,33 @@ enum class TResString {
     // The question before cutting an order finer than the saw: how to round it.
     OverPrecisionCaption,
     OverPrecisionAlwaysAsk,
+    // The optimisation progress window and its candidate columns.
+    ProgressColumnScheme,
+    ProgressColumnPackets,
+    ProgressRowCriterion,
+    ProgressRowNumber,
+    ProgressRowYield,
+    ProgressRowSheetYield,
+    ProgressRowLastSchemeYield,
+    ProgressRowMaterials,
+    ProgressRowSheets,
+    ProgressRowSchemes,
+    ProgressRowCutCount,
+    ProgressRowCutLength,
+    ProgressRowSawLevel,
+    ProgressRowPackets,
+    ProgressRowSizeOf,
+    ProgressRowMaterial,
+    ProgressPrevious,
+    ProgressNext,
+    ProgressPreview,
+    ProgressBack,
+    ProgressPause,
+    ProgressHelp,
+    ProgressInfo,
+    ProgressOptimisationType,
+    ProgressTaskName,
+    ProgressNoValidSolution,
 };
 
 // The text in the user's language (the table's English when no translation is installed).
