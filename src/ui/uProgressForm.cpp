@@ -20,11 +20,14 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace kestrix {
 
@@ -60,6 +63,23 @@ QPointer<TProgressForm> &instanceSlot()
 void deleteInstance()
 {
     delete instanceSlot().data();
+}
+
+// The caller of RunEngine still has work to finish (the seeds, a message, saving the sheet), some of it
+// in dialogs of its own. A quit or close carried out inside one of their event loops would end that
+// loop at once, so it waits until control is back in the program's main loop.
+void whenBackInMainLoop(QObject *aContext, std::function<void()> aAction)
+{
+    constexpr int kRetryMs = 50;
+    QTimer::singleShot(0, aContext, [aContext, aAction = std::move(aAction)]() mutable {
+        if (QThread::currentThread()->loopLevel() > 1) {
+            QTimer::singleShot(kRetryMs, aContext, [aContext, aAction = std::move(aAction)]() mutable {
+                whenBackInMainLoop(aContext, std::move(aAction));
+            });
+            return;
+        }
+        aAction();
+    });
 }
 
 } // namespace
@@ -239,7 +259,7 @@ void TProgressForm::relayout()
     const QFontMetrics metrics(font());
     const int rowHeight = metrics.height() + metrics.height() / 4;
     const int gap = metrics.height() / 2;
-    const int padding = metrics.horizontalAdvance(QStringLiteral("00"));
+    const int padding = metrics.horizontalAdvance(QStringLiteral("000"));
     // Room for seven-digit figures with decimals, so that the columns do not grow during a run.
     int valueWidth = metrics.horizontalAdvance(QStringLiteral("0000000.00"));
     for (TBestFrame *frame : fBestFrames) {
@@ -267,6 +287,9 @@ TBestFrame *TProgressForm::GetBestFrame(int aIndex) const
 
 int TProgressForm::InitEngineAndTestTask(const ICutTaskPtr &aTask)
 {
+    // The engine of a run under way must not be replaced from inside that run.
+    if (fInRun)
+        throw std::logic_error("the optimiser is already running");
     if (fFixedSeed)
         RandomGenerator().SetRandSeed(*fFixedSeed);
     else
@@ -460,7 +483,7 @@ void TProgressForm::previewNow()
     // A solution the user cuts ends the run: it is the result.
     if (fIsCutting)
         fRunning = false;
-    if (wasVisible && !fIsCutting)
+    if (wasVisible && !fIsCutting && (fRunning || !fInRun))
         show();
 }
 
@@ -561,11 +584,11 @@ void TProgressForm::carryOutDeferredClose()
     if (fMasterClosePending) {
         fMasterClosePending = false;
         if (TMasterForm *master = TMasterForm::Instance())
-            QMetaObject::invokeMethod(master, &QWidget::close, Qt::QueuedConnection);
+            whenBackInMainLoop(master, [master] { master->close(); });
     }
     if (fQuitPending) {
         fQuitPending = false;
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        whenBackInMainLoop(qApp, [] { QCoreApplication::quit(); });
     }
 }
 

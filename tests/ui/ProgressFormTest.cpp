@@ -4,6 +4,7 @@
 #include "support/EngineTestSupport.h"
 
 #include "base/uResourceStrings.h"
+#include "drawing/uFontChangeManager.h"
 #include "model/uDimensionCalc.h"
 #include "storage/uUserMessage.h"
 #include "ui/uBestFrame.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -371,6 +373,7 @@ TEST_F(ProgressForm, QuittingTheProgramDuringARunEndsTheRunFirst)
     bool runReturned = false;
     bool runningAfter = true;
     bool engineAfter = false;
+    int loopAfterRun = 0;
     QTimer::singleShot(0, &form, [&] {
         ASSERT_EQ(form.InitEngineAndTestTask(Task()), 0);
         QTimer::singleShot(150, [] { QCoreApplication::quit(); });
@@ -378,6 +381,11 @@ TEST_F(ProgressForm, QuittingTheProgramDuringARunEndsTheRunFirst)
         runReturned = true;
         runningAfter = form.IsRunning();
         engineAfter = form.Engine() != nullptr;
+        // What the caller does next (a message, saving the sheet) still gets its event loop: the
+        // program has not begun to end yet.
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, [&loop] { loop.exit(7); });
+        loopAfterRun = loop.exec();
         form.DisposeEngine();
     });
     // A second watchdog for the event loop itself.
@@ -390,6 +398,7 @@ TEST_F(ProgressForm, QuittingTheProgramDuringARunEndsTheRunFirst)
     EXPECT_FALSE(fWatchdogFired);
     EXPECT_FALSE(runningAfter);
     EXPECT_TRUE(engineAfter);
+    EXPECT_EQ(loopAfterRun, 7);
     EXPECT_EQ(form.Engine(), nullptr);
 }
 
@@ -417,6 +426,28 @@ TEST_F(ProgressForm, ClosingTheMasterWindowDuringARunWaitsForTheRun)
     EXPECT_TRUE(master.isEnabled());
     // The close is carried out once the run is over.
     QTRY_VERIFY_WITH_TIMEOUT(!master.isVisible(), 5000);
+}
+
+TEST_F(ProgressForm, TheColumnsFollowTheProgramFont)
+{
+    const IFontChangeManagerPtr fonts = GetFontChangeManager();
+    TProgressForm form;
+    form.adjustSize();
+    const int narrowFrame = form.GetBestFrame(0)->width();
+    const int narrowCaptions = form.LabelsFrame()->width();
+    const int lowWindow = form.sizeHint().height();
+    fonts->BeginChange();
+    fonts->SetCustomFontName(QStringLiteral("DejaVu Serif"));
+    fonts->SetCustomFontSize(20);
+    fonts->SetUseSystemFont(false);
+    fonts->EndChange();
+    form.adjustSize();
+    EXPECT_GT(form.GetBestFrame(0)->width(), narrowFrame);
+    EXPECT_GT(form.LabelsFrame()->width(), narrowCaptions);
+    EXPECT_GT(form.sizeHint().height(), lowWindow);
+    for (int i = 0; i < kBestCount; ++i)
+        EXPECT_LE(form.GetBestFrame(i)->TextWidth(), form.GetBestFrame(i)->width());
+    fonts->SetUseSystemFont(true);
 }
 
 TEST_F(ProgressForm, LooksRightWhileRunning)
