@@ -143,6 +143,8 @@ TBitmapExportResult writeAll(const ICutSolution &aSolution, const TBitmapExportR
     progress.setAutoReset(false);
     progress.setMinimumDuration(0);
     progress.setRange(0, 100);
+    // Wide enough for its caption in the title bar.
+    progress.setMinimumWidth(progress.fontMetrics().horizontalAdvance(progress.windowTitle()) * 2 + 120);
     showProgress(progress, 0);
     progress.show();
     QCoreApplication::processEvents();
