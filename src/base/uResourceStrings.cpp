@@ -799,6 +799,28 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::ProgressNoValidSolution,
      "It is no valide solution to preview. Please change the sheet"
      " parameters and/or count of materials to make algorythm more powerfull."},
+    // The bitmap export of the scheme window, the please-wait window and the cutting confirmation.
+    {TResString::BmpExportCaption, "BMP Export"},
+    {TResString::BmpExportSchemes, "Schemes"},
+    {TResString::BmpExportAllSchemes, "Export all schemes"},
+    {TResString::BmpExportCurrentScheme, "Export only current scheme"},
+    {TResString::BmpExportResolution, "Bitmap resolution"},
+    {TResString::BmpExportSaveCaption, "Export Solution to bitmap"},
+    {TResString::BmpExportJpegFilter, "Jpeg files (*.jpg *.jpeg)"},
+    {TResString::BmpExportBmpFilter, "BMP files (*.bmp)"},
+    {TResString::BmpExportPngFilter, "PNG files (*.png)"},
+    {TResString::BmpExportProgressCaption, "Printing progress"},
+    {TResString::BmpExportProgressPercent, "%1%  "},
+    {TResString::BmpExportDone, "Export to bitmaps done."},
+    {TResString::BmpExportReplaceCaption, "Replace file?"},
+    {TResString::BmpExportReplace, "The file \"%1\" already exists. Do you want to replace it?"},
+    {TResString::BmpExportFailedCaption, "Bitmap not saved"},
+    {TResString::BmpExportFailed, "The bitmap \"%1\" cannot be written (%2). The export has stopped."},
+    {TResString::CuttingConfirmationCaption, "Cutting confirmation"},
+    {TResString::CuttingConfirmationQuestion,
+     "Are You realy cutting this solution?\n\nIf Tou choice \"Yes\" then You accept update base of materials and waste "
+     "and stop serching for best optimalization.\n\nIf \"No\" then base will NOT be updated and optimalization proces "
+     "will continue!"},
 };
 
 } // namespace

@@ -763,6 +763,25 @@ enum class TResString {
     ProgressOptimisationType,
     ProgressTaskName,
     ProgressNoValidSolution,
+    // The bitmap export of the scheme window, the please-wait window and the cutting confirmation.
+    BmpExportCaption,
+    BmpExportSchemes,
+    BmpExportAllSchemes,
+    BmpExportCurrentScheme,
+    BmpExportResolution,
+    BmpExportSaveCaption,
+    BmpExportJpegFilter,
+    BmpExportBmpFilter,
+    BmpExportPngFilter,
+    BmpExportProgressCaption,
+    BmpExportProgressPercent,
+    BmpExportDone,
+    BmpExportReplaceCaption,
+    BmpExportReplace,
+    BmpExportFailedCaption,
+    BmpExportFailed,
+    CuttingConfirmationCaption,
+    CuttingConfirmationQuestion,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

@@ -15,10 +15,18 @@ constexpr int kVeneerThickness = 3;
 QImage RenderSchemeImage(const ICutSolution &aSolution, int aSchemeIndex, QSize aSize,
                          const IDrawingSchemeSettings &aSettings, const ICutSchemeDrawHoverTablePtr &aHoverTable)
 {
+    return RenderSchemeImage(aSolution, aSchemeIndex, aSize, QMargins(kMargin, kMargin, kMargin, kMargin), aSettings,
+                             aHoverTable);
+}
+
+QImage RenderSchemeImage(const ICutSolution &aSolution, int aSchemeIndex, QSize aSize, const QMargins &aMargins,
+                         const IDrawingSchemeSettings &aSettings, const ICutSchemeDrawHoverTablePtr &aHoverTable)
+{
     QImage image(aSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
     const IPtr<TImageCutCanvas> canvas = New<TImageCutCanvas>(image);
-    TCanvasRect rect{kMargin, kMargin, aSize.width() - kMargin, aSize.height() - kMargin};
+    TCanvasRect rect{aMargins.left(), aMargins.top(), aSize.width() - aMargins.right(),
+                     aSize.height() - aMargins.bottom()};
 
     TDrawSchemeParams params = SchemeParamsOf(aSolution, aSchemeIndex);
     if (aSettings.GetShowVeneer() && params.Scheme)

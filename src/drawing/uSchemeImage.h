@@ -7,12 +7,19 @@
 #include "solution/uCutSolution.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QSize>
 
 namespace kestrix {
 
 // A null table is allowed; a table given is filled with the drawn pieces and cuts.
 QImage RenderSchemeImage(const ICutSolution &aSolution, int aSchemeIndex, QSize aSize,
+                         const IDrawingSchemeSettings &aSettings,
+                         const ICutSchemeDrawHoverTablePtr &aHoverTable = nullptr);
+
+// The same inside other margins (in pixels, from the image's edges): the bitmap export keeps a margin
+// that grows with the picture.
+QImage RenderSchemeImage(const ICutSolution &aSolution, int aSchemeIndex, QSize aSize, const QMargins &aMargins,
                          const IDrawingSchemeSettings &aSettings,
                          const ICutSchemeDrawHoverTablePtr &aHoverTable = nullptr);
 
