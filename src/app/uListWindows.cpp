@@ -2,6 +2,7 @@
 
 #include "model/uGlobalLists.h"
 #include "ui/uApplicationPropertisForm.h"
+#include "ui/uCutOrderCommand.h"
 #include "ui/uElementSetListForm.h"
 #include "ui/uHelp.h"
 #include "ui/uItemListForm.h"
@@ -14,6 +15,7 @@
 #include "ui/uVeneerListForm.h"
 #include "ui/uWelcomForm.h"
 #include "ui/uOverlayLForm.h"
+#include "ui/uProgressForm.h"
 #include "ui/uWindowManager.h"
 
 
@@ -63,6 +65,8 @@ void InstallListWindowHooks()
     });
     static TProgramListClipboard clipboard;
     SetListClipboard(&clipboard);
+    // "Cut oder" runs the order in the progress window, which shows the candidates while the engine works.
+    SetOptimisationRunnerProvider([]() -> IOptimisationRunner & { return ProgressForm(); });
 }
 
 void RegisterListWindows(TWindowManager &aManager, TMasterForm &aMaster)

@@ -15,6 +15,7 @@
 #include "ui/uMessageBox.h"
 #include "ui/uMyClipboard.h"
 #include "ui/uOverlayLForm.h"
+#include "ui/uPleaseWaitForm.h"
 #include "ui/uPreviewForm.h"
 #include "ui/uSingleInstance.h"
 #include "ui/uWelcomForm.h"
@@ -206,6 +207,8 @@ int RunProgram(const TProgramOptions &aOptions, TSingleInstance &aInstance)
         return 1;
     }
     InstallPdfFileDialog();
+    // A confirmed cut is written to the archive behind a small please-wait window.
+    InstallPleaseWaitForm();
 
     TWelcomForm splash;
     splash.SetAutoHideTime(kSplashTime);
