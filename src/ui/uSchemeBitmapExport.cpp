@@ -1,0 +1,10 @@
+#include "ui/uSchemeBitmapExport.h"
+
+namespace kestrix {
+
+bool ExportSchemesToBitmaps(const ISolutionCursorPtr &, QWidget *)
+{
+    return false;
+}
+
+} // namespace kestrix
