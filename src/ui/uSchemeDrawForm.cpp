@@ -246,7 +246,8 @@ void TSchemeDrawForm::buildActions()
 void TSchemeDrawForm::buildMenus()
 {
     auto *file = MainMenu->addMenu(ResString(TResString::SdfMenuFile));
-    file->addAction(BMPExport);
+    // The saw-program and XML exports are not offered: the bitmap export is the only entry.
+    file->addMenu(ResString(TResString::SdfExport))->addAction(BMPExport);
     file->addSeparator();
     file->addAction(PrintCutSolution);
     file->addAction(PrintPreviewAction);

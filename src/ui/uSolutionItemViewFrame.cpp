@@ -111,10 +111,13 @@ TSolutionItemViewFrame::TSolutionItemViewFrame(TSolutionItemsType aType, QWidget
     connect(fToWaste, &QAction::triggered, this, [this] { SetUseInProduction(fMenuRow, false); });
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int aColumn) { SortByColumn(aColumn); });
-    connect(fView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *aItem) {
-        if (fLock || !aItem || !SolutionCursor())
+    // The selection, not the current row, says what the user chose: the current row also stands at the
+    // current scheme when no piece of this table is chosen.
+    connect(fView, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> selected = fView->selectedItems();
+        if (fLock || selected.isEmpty() || !SolutionCursor())
             return;
-        const int row = fView->indexOfTopLevelItem(aItem);
+        const int row = fView->indexOfTopLevelItem(selected.first());
         SolutionCursor()->SetCurrentNode(fCutItems[std::size_t(row)].Node.get());
     });
     connect(fView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *aItem, int aColumn) {
@@ -232,20 +235,30 @@ void TSolutionItemViewFrame::followCursor()
     if (!SolutionCursor())
         return;
     const ICutSchemeNodePtr node = SolutionCursor()->CurrentNode();
-    if (!node)
-        return;
-    for (std::size_t i = 0; i < fCutItems.size(); ++i) {
-        if (fCutItems[i].Node.get() != node.get())
-            continue;
-        QTreeWidgetItem *item = rowItem(int(i));
-        if (fView->currentItem() != item) {
-            fLock = true;
-            fView->setCurrentItem(item);
-            fView->scrollToItem(item);
-            fLock = false;
-        }
-        return;
+    const int scheme = SolutionCursor()->GetCurrentCutSchemeIndex();
+    int row = -1;
+    int firstOfScheme = -1;
+    for (std::size_t i = 0; i < fCutItems.size() && row < 0; ++i) {
+        if (node && fCutItems[i].Node.get() == node.get())
+            row = int(i);
+        if (firstOfScheme < 0 && fCutItems[i].SchemeIndex == scheme)
+            firstOfScheme = int(i);
     }
+    fLock = true;
+    if (row >= 0) {
+        QTreeWidgetItem *item = rowItem(row);
+        if (fView->currentItem() != item)
+            fView->setCurrentItem(item);
+        fView->scrollToItem(item);
+    } else if (const int place = firstOfScheme >= 0 ? firstOfScheme : 0; place < int(fCutItems.size())) {
+        // Without a piece of ours current, the view still stands at the current scheme, unselected: a view
+        // with no current row would take its first row when it gets the focus, and so move the cursor to
+        // another scheme just because the user looked at this view.
+        fView->selectionModel()->setCurrentIndex(fView->model()->index(place, 0), QItemSelectionModel::NoUpdate);
+        fView->clearSelection();
+        fView->scrollToItem(rowItem(place));
+    }
+    fLock = false;
 }
 
 QMenu *TSolutionItemViewFrame::PrepareContextMenu(int aRow)

@@ -54,6 +54,7 @@ void TSolutionValuesFrame::refresh()
         auto *item = new QTreeWidgetItem(fView, {row.Caption, row.Value, row.Unit});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
+    fView->setVisible(!fRows.empty());
     // The panel is as tall as its rows, so that the panels below it move up and down with it.
     const int rowHeight = fView->sizeHintForRow(0) > 0 ? fView->sizeHintForRow(0) : fontMetrics().height() + 4;
     fView->setFixedHeight(rowHeight * int(std::max<std::size_t>(fRows.size(), 1)) + 2 * fView->frameWidth());

@@ -170,6 +170,13 @@ TEST_F(SchemeDrawFormTest, EveryViewFollowsTheSchemeChosenInAnother)
     EXPECT_EQ(thumbnails->currentRow(), 1);
     EXPECT_EQ(views.SchemesListFrame->View()->topLevelItem(3)->text(0), QStringLiteral("4. Board"));
 
+    // Looking at the off-cuts moves nothing, even when their table takes the focus.
+    QTest::mouseClick(views.StyleButton(svWastes), Qt::LeftButton);
+    views.WastesSolutionItemViewFrame->View()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(form->SolutionCursor()->GetCurrentCutSchemeIndex(), 1);
+    EXPECT_EQ(form->SolutionCursor()->CurrentNode().get(), nullptr);
+
     // An element of the last board: its scheme and its node become current everywhere.
     QTest::mouseClick(views.StyleButton(svElements), Qt::LeftButton);
     TSolutionItemViewFrame &elements = *views.ElementsSolutionItemViewFrame;
