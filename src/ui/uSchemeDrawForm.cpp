@@ -39,6 +39,11 @@ IDrawingSchemeSettingsPtr drawingSettings()
     return GetGlobalSettings()->GetDrawingSettings();
 }
 
+IDrawingSchemeSettingsPtr listViewSettings()
+{
+    return GetGlobalSettings()->GetListViewDrawingSettings();
+}
+
 IApplicationSettingsPtr applicationSettings()
 {
     return GetGlobalSettings()->GetApplicationSettings();
@@ -111,8 +116,10 @@ TSchemeDrawForm::TSchemeDrawForm(QWidget *aOwner, bool aOnlyPreviewArchiwumSolut
         updateChecks();
         refreshValues();
     });
+    fThumbnailFollower = New<TSettingsFollower>([this] { SolutionFrame->MiniatureSchemesFrame->Refresh(); });
     drawingSettings()->AddObserver(static_cast<ISettingsObserver *>(fSettingsFollower.get()));
     applicationSettings()->AddObserver(static_cast<ISettingsObserver *>(fApplicationFollower.get()));
+    listViewSettings()->AddObserver(static_cast<ISettingsObserver *>(fThumbnailFollower.get()));
 
     fTimer = new QTimer(this);
     fTimer->setSingleShot(true);
@@ -130,6 +137,8 @@ TSchemeDrawForm::~TSchemeDrawForm()
     storePanelStates();
     drawingSettings()->RemoveObserver(static_cast<ISettingsObserver *>(fSettingsFollower.get()));
     applicationSettings()->RemoveObserver(static_cast<ISettingsObserver *>(fApplicationFollower.get()));
+    listViewSettings()->RemoveObserver(static_cast<ISettingsObserver *>(fThumbnailFollower.get()));
+    fThumbnailFollower->Detach();
     fSettingsFollower->Detach();
     fApplicationFollower->Detach();
     fSolutionCursor->RemoveObserver(fStatusFollower.get());

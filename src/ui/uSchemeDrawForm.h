@@ -144,6 +144,7 @@ private:
     QTimer *fTimer = nullptr;
     IPtr<TSettingsFollower> fSettingsFollower;
     IPtr<TSettingsFollower> fApplicationFollower;
+    IPtr<TSettingsFollower> fThumbnailFollower;
     IPtr<TStatusFollower> fStatusFollower;
     std::vector<std::pair<QAction *, bool (IDrawingSchemeSettings::*)() const>> fSwitches;
 };

@@ -90,9 +90,13 @@ protected:
     std::unique_ptr<TSchemeDrawForm> Window(const ICutSolutionPtr &aSolution, bool aPreviewOnly = false)
     {
         auto form = std::make_unique<TSchemeDrawForm>(nullptr, aPreviewOnly);
-        form->Preview = [this](QWidget *, const TPrintRequest &) { ++fPreviews; };
-        form->Print = [this](const TPrintRequest &) {
+        form->Preview = [this](QWidget *, const TPrintRequest &aRequest) {
+            ++fPreviews;
+            fRequest = aRequest;
+        };
+        form->Print = [this](const TPrintRequest &aRequest) {
             ++fPrints;
+            fRequest = aRequest;
             return true;
         };
         form->AskOnClose = [this](const ICutSolutionPtr &, QWidget *) {
@@ -132,6 +136,7 @@ protected:
     }
 
     std::vector<TUserMessage> fBoxes;
+    TPrintRequest fRequest;
     int fPreviews = 0;
     int fPrints = 0;
     int fQuestions = 0;
@@ -346,13 +351,29 @@ TEST_F(SchemeDrawFormTest, SwitchMarksFollowTheSettingsBothWays)
     EXPECT_TRUE(form->DescriptionCaseMax->isChecked());
     EXPECT_FALSE(form->DescriptionCaseMin->isChecked());
 
+    // The unit also changes what the tables and panels show.
     const IApplicationSettingsPtr app = GetGlobalSettings()->GetApplicationSettings();
+    app->SetDimensionUnit(duMm);
+    QTreeWidget *schemes = form->SolutionFrame->SchemesListFrame->View();
+    const QString inMm = schemes->topLevelItem(0)->text(3);
     app->SetDimensionUnit(duCm);
     EXPECT_TRUE(form->CMUnitAction->isChecked());
     EXPECT_FALSE(form->MMUnitAction->isChecked());
+    EXPECT_NE(schemes->topLevelItem(0)->text(3), inMm);
+    EXPECT_EQ(form->SolutionValuesFrame->Rows(), SolutionPanelRows(form->GetSolution().get()));
     form->MMUnitAction->trigger();
     EXPECT_EQ(app->GetDimensionUnit(), duMm);
     EXPECT_TRUE(form->MMUnitAction->isChecked());
+    EXPECT_EQ(schemes->topLevelItem(0)->text(3), inMm);
+
+    // The thumbnails follow their own settings.
+    TSolutionListFrame &thumbnails = *form->SolutionFrame->MiniatureSchemesFrame;
+    thumbnails.Thumbnail(0);
+    ASSERT_GT(thumbnails.RenderedCount(), 0);
+    const IDrawingSchemeSettingsPtr list = GetGlobalSettings()->GetListViewDrawingSettings();
+    list->SetShowNames(!list->GetShowNames());
+    EXPECT_EQ(thumbnails.RenderedCount(), 0);
+    list->SetShowNames(!list->GetShowNames());
 }
 
 TEST_F(SchemeDrawFormTest, ClosingAsksOnlyAfterACandidateWasPrintedOrPreviewed)
@@ -374,8 +395,14 @@ TEST_F(SchemeDrawFormTest, ClosingAsksOnlyAfterACandidateWasPrintedOrPreviewed)
         SCOPED_TRACE(c.Name);
         fQuestions = 0;
         const auto form = Window(Kitchen(2), c.PreviewOnly);
-        if (c.Before)
+        if (c.Before) {
             ((*form).*c.Before)->trigger();
+            // The whole solution of this window, proposed under the order's name.
+            EXPECT_EQ(fRequest.Cursor, form->SolutionCursor());
+            EXPECT_EQ(fRequest.SourceKind, TPrintSourceKind::Solution);
+            EXPECT_EQ(fRequest.ExportName, form->GetSolution()->GetCutTask()->GetName());
+            EXPECT_FALSE(fRequest.SelectedSchemes.has_value());
+        }
         QTest::keyClick(form->SolutionFrame->MiniatureSchemesFrame->View(), Qt::Key_Escape);
         EXPECT_EQ(fQuestions, c.Questions);
         EXPECT_FALSE(form->isVisible());
