@@ -187,13 +187,11 @@ void TSolutionItemViewFrame::storeSort() const
 void TSolutionItemViewFrame::fill()
 {
     // The focused row keeps its piece through a new sort.
-    const QTreeWidgetItem *focused = fView->currentItem();
-    const int focusedRow = focused ? fView->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(focused)) : -1;
+    const int focusedRow = fView->currentItem() ? fView->indexOfTopLevelItem(fView->currentItem()) : -1;
     const ICutSchemeNode *focusedNode = focusedRow >= 0 && std::size_t(focusedRow) < fCutItems.size()
                                             ? fCutItems[std::size_t(focusedRow)].Node.get()
                                             : nullptr;
     const ICutSolutionPtr solution = SolutionCursor() ? SolutionCursor()->GetCutSolution() : nullptr;
-    ICutSolutionPtr keepAlive = solution;
     std::vector<TSolutionItemRow> rows = SolutionItemRows(solution, fTypeList);
     const TCutItemSortKind kind = fSortKind;
     const bool reverse = fSortReverse;
