@@ -65,8 +65,9 @@ protected:
         WindowFixture::TearDown();
     }
 
-    // aSchemes boards; board i holds the elements "Door i" (600 + 100 i mm long) and "Shelf i" (900 − 100 i
-    // mm long) one above the other, and an off-cut (not for production) beside them.
+    // aSchemes boards; board i (from 0) holds the elements "Door i+1" (600 + 100 (i mod 6) mm long) and
+    // "Shelf i+1" (900 − 100 (i mod 6) mm long) one above the other, and an off-cut (not for production)
+    // beside them.
     ICutSolutionPtr Kitchen(int aSchemes)
     {
         IPtr<TCutSolution> solution = MakeSolution(4 * kMm);
@@ -77,8 +78,8 @@ protected:
             const QByteArray shelf = "Shelf " + QByteArray::number(i + 1);
             s->SetRootNode(
                 Cut(s, coVertical, 1400 * kMm,
-                    Cut(s, coHorizontal, 1000 * kMm, Leaf(s, Element(door, (600 + 100 * i) * kMm, 1000 * kMm)),
-                        Leaf(s, Element(shelf, (900 - 100 * i) * kMm, 300 * kMm))),
+                    Cut(s, coHorizontal, 1000 * kMm, Leaf(s, Element(door, (600 + 100 * (i % 6)) * kMm, 1000 * kMm)),
+                        Leaf(s, Element(shelf, (900 - 100 * (i % 6)) * kMm, 300 * kMm))),
                     Waste(s, (1396 - 10 * i) * kMm, 2070 * kMm)));
             solution->AddScheme(ICutSchemePtr(s));
         }
