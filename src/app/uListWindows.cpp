@@ -1,7 +1,10 @@
 #include "app/uListWindows.h"
 
+#include "base/uResourceStrings.h"
 #include "model/uGlobalLists.h"
+#include "storage/uUserMessage.h"
 #include "ui/uApplicationPropertisForm.h"
+#include "ui/uArchiwumForm.h"
 #include "ui/uCutOrderCommand.h"
 #include "ui/uElementSetListForm.h"
 #include "ui/uHelp.h"
@@ -16,6 +19,7 @@
 #include "ui/uWelcomForm.h"
 #include "ui/uOverlayLForm.h"
 #include "ui/uProgressForm.h"
+#include "ui/uSchemeDrawForm.h"
 #include "ui/uWindowManager.h"
 
 
@@ -67,6 +71,17 @@ void InstallListWindowHooks()
     SetListClipboard(&clipboard);
     // "Cut oder" runs the order in the progress window, which shows the candidates while the engine works.
     SetOptimisationRunnerProvider([]() -> IOptimisationRunner & { return ProgressForm(); });
+    // A candidate is looked at, printed and confirmed in the scheme window.
+    SetSolutionPreviewer([](const ICutSolutionPtr &aSolution, QWidget *aParent) {
+        ShowSchemeWindow(aSolution, false, aParent);
+    });
+    // An archived solution is only looked at: it was cut long ago.
+    SetArchiwumOpener([](const TArchiwumFilePtr &aFile, const IStorageSheetPtr &, QWidget *aOwner) {
+        if (const ICutSolutionPtr solution = aFile->GetSolution())
+            ShowSchemeWindow(solution, true, aOwner);
+        else
+            ShowUserMessage({}, ResString(TResString::ArchiwumUnreadable).arg(aFile->FilePath()));
+    });
 }
 
 void RegisterListWindows(TWindowManager &aManager, TMasterForm &aMaster)

@@ -897,6 +897,8 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::SdfPrecisionText2, "Some of the cuts may be impossible to achieve because of the very accurate dimensions."},
     {TResString::SdfStatusScheme, "Scheme"},
     {TResString::SdfStatusTask, "Order:"},
+    // Opening an archived solution from the archive window.
+    {TResString::ArchiwumUnreadable, "The archived solution \"%1\" cannot be read: the file is damaged or was not written by this program."},
 };
 
 } // namespace

@@ -858,6 +858,8 @@ enum class TResString {
     SdfPrecisionText2,
     SdfStatusScheme,
     SdfStatusTask,
+    // Opening an archived solution from the archive window.
+    ArchiwumUnreadable,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

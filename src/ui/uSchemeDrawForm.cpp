@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -357,12 +358,25 @@ void TSchemeDrawForm::buildLayout()
     layout->addWidget(Splitter, 1);
 
     auto *status = new QStatusBar(this);
+    StatusBar = status;
     status->setSizeGripEnabled(false);
     StatusScheme = new QLabel(status);
     StatusTask = new QLabel(status);
     status->addWidget(StatusScheme);
     status->addWidget(StatusTask, 1);
     layout->addWidget(status);
+}
+
+bool TSchemeDrawForm::event(QEvent *aEvent)
+{
+    if (aEvent->type() != QEvent::StatusTip || !StatusBar)
+        return TOverlayLForm::event(aEvent);
+    const QString tip = static_cast<QStatusTipEvent *>(aEvent)->tip();
+    if (tip.isEmpty())
+        StatusBar->clearMessage();
+    else
+        StatusBar->showMessage(tip);
+    return true;
 }
 
 void TSchemeDrawForm::readPanelStates()
@@ -608,7 +622,12 @@ void TSchemeDrawForm::refreshValues()
 
 void ShowSchemeWindow(const ICutSolutionPtr &aSolution, bool aOnlyPreviewArchiwumSolution, QWidget *aParent)
 {
+    // Over a modal dialog (the archive list) the master window takes no input, so the window then comes
+    // up as a modal window of its own.
+    QWidget *modal = QApplication::activeModalWidget();
     TMasterForm *master = TMasterForm::Instance();
+    if (modal && modal != master)
+        master = nullptr;
     auto *form = new TSchemeDrawForm(master ? static_cast<QWidget *>(master) : nullptr, aOnlyPreviewArchiwumSolution);
     if (!master) {
         form->setWindowFlag(Qt::Window);

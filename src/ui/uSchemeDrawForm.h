@@ -19,6 +19,7 @@
 
 class QAction;
 class QLabel;
+class QStatusBar;
 class QMenu;
 class QMenuBar;
 class QSplitter;
@@ -107,8 +108,11 @@ public:
     QToolButton *HelpButton = nullptr;
     QLabel *StatusScheme = nullptr;
     QLabel *StatusTask = nullptr;
+    QStatusBar *StatusBar = nullptr;
 
 protected:
+    // The drawing names the piece under the mouse in a status tip; it goes to this window's status bar.
+    bool event(QEvent *aEvent) override;
     void closeEvent(QCloseEvent *aEvent) override;
     void showEvent(QShowEvent *aEvent) override;
 
