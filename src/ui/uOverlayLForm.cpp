@@ -22,7 +22,8 @@ TOverlayLForm::~TOverlayLForm()
 
 void TOverlayLForm::ShowMe()
 {
-    if (auto *master = TMasterForm::Instance()) {
+    // A form made as a window of its own (over a modal dialog, say) shows itself, not in the master.
+    if (auto *master = TMasterForm::Instance(); master && !isWindow()) {
         master->SetCurrent(this);
         return;
     }
@@ -48,7 +49,7 @@ void TOverlayLForm::CloseRequest()
 int TOverlayLForm::ShowModal()
 {
     auto *master = TMasterForm::Instance();
-    QPointer<TOverlayLForm> previous = master ? master->Current() : nullptr;
+    QPointer<TOverlayLForm> previous = master && !isWindow() ? master->Current() : nullptr;
     QEventLoop loop;
     fModalLoop = &loop;
     fModalResult = QDialog::Rejected;

@@ -3,6 +3,7 @@
 // part into another order, delete one with the question answered, change the sheet's saw, add a veneer,
 // change an option and close. Then the library is read again from disk, as the next start would.
 
+#include "JourneyTestSupport.h"
 #include "StartupTestSupport.h"
 
 #include "app/uStartup.h"
@@ -55,125 +56,9 @@ namespace {
 
 constexpr int kMm = 1000;
 
-// Runs aAct on the next modal dialog of the given type as soon as it is shown (the dialogs run their own
-// event loops, so the test acts from a timer inside them).
-template <class TDialog> void OnNextDialog(std::function<void(TDialog &)> aAct)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, aAct] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (qEnvironmentVariableIsSet("KESTRIX_JOURNEY_TRACE"))
-            qInfo("modal: %s", modal ? modal->metaObject()->className() : "none");
-        auto *dialog = qobject_cast<TDialog *>(modal);
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        aAct(*dialog);
-    });
-    timer->start();
-}
-
-void trace(const char *aStep)
-{
-    if (qEnvironmentVariableIsSet("KESTRIX_JOURNEY_TRACE"))
-        qInfo("step %s", aStep);
-}
-
-// Saves aWidget as aName.png into $KESTRIX_GRAB_DIR when that is set: the manual's and the README's
-// pictures of the windows come from this journey.
-void Grab(QWidget *aWidget, const char *aName)
-{
-    const QString folder = qEnvironmentVariable("KESTRIX_GRAB_DIR");
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return;
-    QTest::qWait(50); // the layouts settle from posted events
-    aWidget->grab().save(QDir(folder).filePath(QString::fromLatin1(aName) + QStringLiteral(".png")));
-}
-
-template <class TWindow> TWindow *CurrentWindow()
-{
-    TMasterForm *master = TMasterForm::Instance();
-    return master ? qobject_cast<TWindow *>(master->Current()) : nullptr;
-}
-
-// After a dialog closed the offscreen platform does not give the master window its activation back.
-void ActivateMaster()
-{
-    TMasterForm *master = TMasterForm::Instance();
-    if (!master || master->isActiveWindow())
-        return;
-    master->activateWindow();
-    (void)QTest::qWaitForWindowActive(master, 5000);
-}
-
-void ClickRow(TMeOverlayLFormWithListOfItems &aWindow, int aRow)
-{
-    ActivateMaster();
-    QTreeView *view = aWindow.ListView();
-    const QModelIndex index = view->model()->index(aRow, 0);
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-}
-
-void Key(TMeOverlayLFormWithListOfItems &aWindow, int aKey, Qt::KeyboardModifiers aModifiers = {})
-{
-    ActivateMaster();
-    // A command's shortcut is live only while the focus is inside its window.
-    aWindow.ListView()->setFocus();
-    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == aWindow.ListView(); }, 5000);
-    QTest::keyClick(aWindow.ListView(), Qt::Key(aKey), aModifiers);
-}
-
-int RowNamed(const TMeOverlayLFormWithListOfItems &aWindow, const QString &aName)
-{
-    for (int row = 0; row < aWindow.ItemRowCount(); ++row)
-        if (aWindow.RowCellText(row, 0) == aName)
-            return row;
-    return -1;
-}
-
-void TypeInto(QWidget *aField, const QString &aText)
-{
-    if (QWidget *window = aField->window(); !window->isActiveWindow()) {
-        window->activateWindow();
-        (void)QTest::qWaitForWindowActive(window);
-    }
-    aField->setFocus();
-    QTest::keyClick(aField, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(aField, aText);
-}
-
 TItemFrame &ElementValues(TElementForm &aForm)
 {
     return *dynamic_cast<TElementFrame &>(*aForm.Frame()).ElementValueFrame;
-}
-
-IStorageSheetPtr SheetNamed(const QString &aName)
-{
-    const IListOfStorageSheetsPtr sheets = GlobalStorageSheets();
-    for (int i = 0; i < sheets->Count(); ++i)
-        if (sheets->GetSheet(i)->GetMaterial()->GetName() == aName)
-            return sheets->GetSheet(i);
-    return nullptr;
-}
-
-IListOfElementsPtr SetNamed(const IStorageSheetPtr &aSheet, const QString &aName)
-{
-    const IListOfElementSetsPtr sets = aSheet->ElementSets();
-    for (int i = 0; i < sets->Count(); ++i)
-        if (sets->GetSet(i)->GetName() == aName)
-            return sets->GetSet(i);
-    return nullptr;
-}
-
-QStringList ElementNames(const IListOfElementsPtr &aSet)
-{
-    QStringList names;
-    for (int i = 0; aSet && i < aSet->Count(); ++i)
-        names << aSet->GetElement(i)->GetName();
-    return names;
 }
 
 const QString kSheet = QStringLiteral("White melamine chipboard 18 mm");
@@ -276,7 +161,7 @@ void JourneyTest::journey()
     answerEveryMessage();
 
     // Start: the list of sheets. Open the sheet's orders and the order.
-    trace("1");
+    Trace("1");
     auto *sheets = CurrentWindow<TSheetListForm>();
     ASSERT_NE(sheets, nullptr);
     TMasterForm::Instance()->resize(1180, 720);
@@ -290,14 +175,14 @@ void JourneyTest::journey()
     const int before = items->ItemRowCount();
 
     // Two parts typed into the dialog.
-    trace("2");
+    Trace("2");
     ASSERT_NO_FATAL_FAILURE(typeTwoParts(*items));
     ASSERT_EQ(items->ItemRowCount(), before + 2);
     ASSERT_GE(RowNamed(*items, QStringLiteral("Door 716x396")), 0);
     Grab(TMasterForm::Instance(), "manual-element-list");
 
     // Renamed in place: F2, the new name, Enter.
-    trace("3");
+    Trace("3");
     ClickRow(*items, RowNamed(*items, QStringLiteral("Door 716x396")));
     Key(*items, Qt::Key_F2);
     QLineEdit *editor = items->ListView()->viewport()->findChild<QLineEdit *>();
@@ -309,7 +194,7 @@ void JourneyTest::journey()
     QTRY_VERIFY(RowNamed(*items, QStringLiteral("Door left 716x396")) >= 0);
 
     // Sorted by length: a click on the header, the longest part last.
-    trace("4");
+    Trace("4");
     QHeaderView *header = items->ListView()->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
@@ -318,7 +203,7 @@ void JourneyTest::journey()
     EXPECT_EQ(items->RowCellText(items->ItemRowCount() - 1, 0), QStringLiteral("Plinth 3200 part"));
 
     // Found by searching: Ctrl+F and a piece of the name.
-    trace("5");
+    Trace("5");
     ClickRow(*items, 0); // the search goes forward from the focused row, without wrapping
     Key(*items, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(items->SearchEdit()->hasFocus());
@@ -329,7 +214,7 @@ void JourneyTest::journey()
     QTest::keyClick(items->SearchEdit(), Qt::Key_Escape);
 
     // Copied into the other order: Ctrl+C, Up to the orders, the other order, Ctrl+V.
-    trace("6");
+    Trace("6");
     ASSERT_EQ(items->SelectedCount(), 1);
     Key(*items, Qt::Key_C, Qt::ControlModifier);
     WindowManager()->GoUp();
@@ -342,7 +227,7 @@ void JourneyTest::journey()
     ASSERT_GE(RowNamed(*other, QStringLiteral("Drawer front 596x176")), 0);
 
     // Deleted, with the question answered: its first part.
-    trace("7");
+    Trace("7");
     const QString deleted = other->RowCellText(0, 0);
     ClickRow(*other, 0);
     fMessages.clear();
@@ -353,7 +238,7 @@ void JourneyTest::journey()
     EXPECT_EQ(RowNamed(*other, deleted), -1);
 
     // Up twice: the list of sheets, with the sheet selected. Its saw gets a kerf of 4.4 mm.
-    trace("8");
+    Trace("8");
     WindowManager()->GoUp();
     WindowManager()->GoUp();
     sheets = CurrentWindow<TSheetListForm>();
@@ -367,7 +252,7 @@ void JourneyTest::journey()
     sheets->SheetEditAction()->trigger();
 
     // A veneer added in the list of veneers (F8), which is closed with Esc.
-    trace("9");
+    Trace("9");
     OnNextDialog<TVeneerListForm>([](TVeneerListForm &aList) {
         OnNextDialog<TVeneerForm>([](TVeneerForm &aEditor) {
             TypeInto(aEditor.Frame->VeneerNameEdit, QStringLiteral("ABS 1 mm grey"));
@@ -382,7 +267,7 @@ void JourneyTest::journey()
     Key(*sheets, Qt::Key_F8);
 
     // An option: the units shown on the lists.
-    trace("10");
+    Trace("10");
     OnNextDialog<TApplicationPropertisForm>([](TApplicationPropertisForm &aOptions) {
         aOptions.General->ShowUnitOnListCheckBox->click();
         Grab(&aOptions, "manual-options");
@@ -392,7 +277,7 @@ void JourneyTest::journey()
     sheets->OptionsAction()->trigger();
 
     // The title-bar close, "Close the program?" answered OK.
-    trace("11");
+    Trace("11");
     fMessages.clear();
     TMasterForm::Instance()->close();
     EXPECT_EQ(fMessages.size(), 1);

@@ -1,0 +1,111 @@
+#include "JourneyTestSupport.h"
+
+#include "model/uGlobalLists.h"
+
+#include <QDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace kestrix::test {
+
+void When(std::function<bool()> aReady, std::function<void()> aAct)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, aReady, aAct] {
+        if (!aReady())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        aAct();
+    });
+    timer->start();
+}
+
+void Trace(const char *aStep)
+{
+    if (qEnvironmentVariableIsSet("KESTRIX_JOURNEY_TRACE"))
+        qInfo("step %s", aStep);
+}
+
+void Grab(QWidget *aWidget, const char *aName)
+{
+    const QString folder = qEnvironmentVariable("KESTRIX_GRAB_DIR");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    QTest::qWait(50); // the layouts settle from posted events
+    aWidget->grab().save(QDir(folder).filePath(QString::fromLatin1(aName) + QStringLiteral(".png")));
+}
+
+void ActivateMaster()
+{
+    TMasterForm *master = TMasterForm::Instance();
+    if (!master || master->isActiveWindow())
+        return;
+    master->activateWindow();
+    (void)QTest::qWaitForWindowActive(master, 5000);
+}
+
+void ClickRow(TMeOverlayLFormWithListOfItems &aWindow, int aRow)
+{
+    ActivateMaster();
+    QTreeView *view = aWindow.ListView();
+    const QModelIndex index = view->model()->index(aRow, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+void Key(TMeOverlayLFormWithListOfItems &aWindow, int aKey, Qt::KeyboardModifiers aModifiers)
+{
+    ActivateMaster();
+    aWindow.ListView()->setFocus();
+    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == aWindow.ListView(); }, 5000);
+    QTest::keyClick(aWindow.ListView(), Qt::Key(aKey), aModifiers);
+}
+
+int RowNamed(const TMeOverlayLFormWithListOfItems &aWindow, const QString &aName)
+{
+    for (int row = 0; row < aWindow.ItemRowCount(); ++row)
+        if (aWindow.RowCellText(row, 0) == aName)
+            return row;
+    return -1;
+}
+
+void TypeInto(QWidget *aField, const QString &aText)
+{
+    if (QWidget *window = aField->window(); !window->isActiveWindow()) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+    }
+    aField->setFocus();
+    QTest::keyClick(aField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(aField, aText);
+}
+
+IStorageSheetPtr SheetNamed(const QString &aName)
+{
+    const IListOfStorageSheetsPtr sheets = GlobalStorageSheets();
+    for (int i = 0; i < sheets->Count(); ++i)
+        if (sheets->GetSheet(i)->GetMaterial()->GetName() == aName)
+            return sheets->GetSheet(i);
+    return nullptr;
+}
+
+IListOfElementsPtr SetNamed(const IStorageSheetPtr &aSheet, const QString &aName)
+{
+    const IListOfElementSetsPtr sets = aSheet->ElementSets();
+    for (int i = 0; i < sets->Count(); ++i)
+        if (sets->GetSet(i)->GetName() == aName)
+            return sets->GetSet(i);
+    return nullptr;
+}
+
+QStringList ElementNames(const IListOfElementsPtr &aSet)
+{
+    QStringList names;
+    for (int i = 0; aSet && i < aSet->Count(); ++i)
+        names << aSet->GetElement(i)->GetName();
+    return names;
+}
+
+} // namespace kestrix::test
