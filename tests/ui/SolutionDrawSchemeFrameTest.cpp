@@ -11,6 +11,7 @@
 #include "ui/uBalloonHint.h"
 #include "ui/uSolutionDrawSchemeFrame.h"
 
+#include <QCursor>
 #include <QLocale>
 #include <QPainter>
 #include <QTest>
@@ -200,6 +201,34 @@ TEST_F(SolutionDrawSchemeFrameTest, HoveringThenClickingAPieceMakesItsNodeCurren
     QTest::mouseMove(frame.get(), door + QPoint(5, 5));
     EXPECT_FALSE(frame->Balloon()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Balloon()->isVisible(); }, 3000));
+}
+
+// The balloon opens at the mouse, so it comes up under the pointer, and the window system tells the
+// drawing that the mouse has left it. That must not take the balloon away again at once; only a mouse
+// that is really outside the drawing does.
+TEST_F(SolutionDrawSchemeFrameTest, TheBalloonStaysWhileItStandsUnderTheMouse)
+{
+    const ISolutionCursorPtr cursor = MakeCursor();
+    const auto frame = ShowFrame(cursor);
+    const QPoint door = InsideOf(*frame, fDoor);
+    const auto leave = [&frame](QPoint aMouse) {
+        QCursor::setPos(frame->mapToGlobal(aMouse));
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(frame.get(), &event);
+    };
+    QCursor::setPos(frame->mapToGlobal(door));
+    QTest::mouseMove(frame.get(), door);
+    QTest::mouseClick(frame.get(), Qt::LeftButton, Qt::NoModifier, door);
+    ASSERT_TRUE(frame->Balloon()->isVisible());
+
+    leave(door);
+    QTest::qWait(150);
+    EXPECT_TRUE(frame->Balloon()->isVisible());
+    EXPECT_FALSE(frame->statusTip().isEmpty());
+
+    leave(QPoint(-20, -20));
+    EXPECT_FALSE(frame->Balloon()->isVisible());
+    EXPECT_TRUE(frame->statusTip().isEmpty());
 }
 
 TEST_F(SolutionDrawSchemeFrameTest, AClickOnTheMarginClearsTheCurrentNode)
