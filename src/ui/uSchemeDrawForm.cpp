@@ -34,6 +34,7 @@ namespace kestrix {
 namespace {
 
 constexpr int kPrecisionCheckDelay = 500; // ms after a solution is set
+constexpr int kDefaultLeftPanelDigits = 56; // the navigator's first width, in digits of the font
 
 IDrawingSchemeSettingsPtr drawingSettings()
 {
@@ -405,7 +406,12 @@ void TSchemeDrawForm::showEvent(QShowEvent *aEvent)
     if (fLeftWidthApplied)
         return;
     fLeftWidthApplied = true;
-    const int width = applicationSettings()->GetLeftPanelWidthOnSolutionForm();
+    int width = applicationSettings()->GetLeftPanelWidthOnSolutionForm();
+    // Until the user sets a width of their own, the navigator is wide enough for a board's name and the
+    // figures beside it, while the drawing keeps the larger part of the window.
+    if (width <= 0)
+        width = std::min(fontMetrics().horizontalAdvance(QLatin1Char('0')) * kDefaultLeftPanelDigits,
+                         Splitter->width() * 2 / 5);
     if (width > 0)
         Splitter->setSizes({width, std::max(Splitter->width() - width - Splitter->handleWidth(), 1)});
 }

@@ -493,6 +493,26 @@ TEST_F(SchemeDrawFormTest, PanelStatesAndLeftWidthAreKept)
     EXPECT_EQ(app->GetLeftPanelWidthOnSolutionForm(), 420);
 }
 
+// Before the user has set a width, the navigator's lists show a board's whole name.
+TEST_F(SchemeDrawFormTest, TheFirstNavigatorWidthShowsWholeBoardNames)
+{
+    GetGlobalSettings()->GetApplicationSettings()->SetLeftPanelWidthOnSolutionForm(-1);
+    IPtr<TCutSolution> solution = MakeSolution(4 * kMm);
+    IPtr<TCutScheme> scheme = MakeScheme(2800 * kMm, 2070 * kMm, 1, true, "Oak veneered MDF 19 mm");
+    scheme->SetRootNode(Leaf(scheme.get(), Element("Door", 700 * kMm, 500 * kMm)));
+    solution->AddScheme(ICutSchemePtr(scheme.get()));
+    solution->SetMaxMaterial({2800 * kMm, 2070 * kMm});
+    const auto form = Window(ICutSolutionPtr(solution.get()));
+    QTest::mouseClick(form->SolutionFrame->StyleButton(svReport), Qt::LeftButton);
+    QTreeWidget *list = form->SolutionFrame->SchemesListFrame->View();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    const QString name = list->topLevelItem(0)->text(0);
+    ASSERT_TRUE(name.endsWith(QStringLiteral("Oak veneered MDF 19 mm")));
+    EXPECT_GE(list->header()->sectionSize(0), list->fontMetrics().horizontalAdvance(name) + 8);
+    EXPECT_GT(form->DrawSchemeFrame->width(), form->SolutionPanel->width());
+    GrabIfAsked(*form, QStringLiteral("SchemeDrawForm-first-width"));
+}
+
 TEST_F(SchemeDrawFormTest, OnlyVisibleThumbnailsAreDrawn)
 {
     const auto form = Window(Kitchen(100));
