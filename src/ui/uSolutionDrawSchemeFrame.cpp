@@ -331,6 +331,9 @@ void TSolutionDrawSchemeFrame::leaveEvent(QEvent *aEvent)
     // mouse left the drawing, although it has not moved. Hiding the balloon then would take it away
     // the moment it appears.
     if (fBalloon->isVisible() && rect().contains(mapFromGlobal(QCursor::pos()))) {
+        // Qt has already cleared the status bar for the leave; the item is still under the mouse.
+        QStatusTipEvent tip(statusTip());
+        QCoreApplication::sendEvent(this, &tip);
         QWidget::leaveEvent(aEvent);
         return;
     }

@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QLocale>
 #include <QPainter>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include <functional>
@@ -211,6 +212,19 @@ TEST_F(SolutionDrawSchemeFrameTest, TheBalloonStaysWhileItStandsUnderTheMouse)
     const ISolutionCursorPtr cursor = MakeCursor();
     const auto frame = ShowFrame(cursor);
     const QPoint door = InsideOf(*frame, fDoor);
+    // The window's status bar shows the last tip the drawing sends up.
+    struct TTipRecorder : QObject
+    {
+        QString Tip;
+        bool eventFilter(QObject *, QEvent *aEvent) override
+        {
+            if (aEvent->type() == QEvent::StatusTip)
+                Tip = static_cast<QStatusTipEvent *>(aEvent)->tip();
+            return false;
+        }
+    } statusBar;
+    frame->installEventFilter(&statusBar);
+    // What the window system delivers: the leave goes through QWidget::event like a real one.
     const auto leave = [&frame](QPoint aMouse) {
         QCursor::setPos(frame->mapToGlobal(aMouse));
         QEvent event(QEvent::Leave);
@@ -224,11 +238,11 @@ TEST_F(SolutionDrawSchemeFrameTest, TheBalloonStaysWhileItStandsUnderTheMouse)
     leave(door);
     QTest::qWait(150);
     EXPECT_TRUE(frame->Balloon()->isVisible());
-    EXPECT_FALSE(frame->statusTip().isEmpty());
+    EXPECT_TRUE(statusBar.Tip.startsWith(QStringLiteral("Object type: Element; Name: Door"))) << statusBar.Tip.toStdString();
 
     leave(QPoint(-20, -20));
     EXPECT_FALSE(frame->Balloon()->isVisible());
-    EXPECT_TRUE(frame->statusTip().isEmpty());
+    EXPECT_TRUE(statusBar.Tip.isEmpty());
 }
 
 TEST_F(SolutionDrawSchemeFrameTest, AClickOnTheMarginClearsTheCurrentNode)
