@@ -280,6 +280,35 @@ TEST_F(SchemeDrawFormTest, OffCutsGoToProductionByCheckBoxAndMenu)
     EXPECT_FALSE(Supports<ICutWaste>(wastes.Rows()[0].Item)->GetUseInProduction());
 }
 
+// Alt+click in the drawing switches the same flag as the check box, and the list shows it at once,
+// also when the off-cut was already the current piece.
+TEST_F(SchemeDrawFormTest, AltClickInTheDrawingTicksTheOffCutsCheckBox)
+{
+    const auto form = Window(Kitchen(2));
+    form->SolutionFrame->SetViewStyle(svWastes);
+    TSolutionItemViewFrame &wastes = *form->SolutionFrame->WastesSolutionItemViewFrame;
+    ASSERT_EQ(wastes.Rows().size(), 2u);
+    const IPtr<ICutWaste> first = Supports<ICutWaste>(wastes.Rows()[0].Item);
+    ClickRow(wastes.View(), 0);
+    ASSERT_EQ(form->SolutionCursor()->CurrentNode().get(), wastes.Rows()[0].Node.get());
+    TSolutionDrawSchemeFrame &drawing = *form->DrawSchemeFrame;
+    drawing.repaint();
+    QTest::qWait(TSolutionDrawSchemeFrame::kClickGuardMs + 60);
+    const ICutSchemeDrawHoverTableItemPtr piece =
+        drawing.HoverTable()->ItemOfNode(wastes.Rows()[0].Node->GetCutSchemeNode_GUID());
+    ASSERT_TRUE(piece);
+    const QPoint centre = drawing.WidgetRectOf(piece->GetRect()).center();
+
+    for (const bool expected : {true, false}) {
+        QTest::mouseMove(&drawing, centre);
+        QTest::mouseClick(&drawing, Qt::LeftButton, Qt::AltModifier, centre);
+        ASSERT_EQ(first->GetUseInProduction(), expected);
+        EXPECT_EQ(wastes.View()->topLevelItem(0)->checkState(0), expected ? Qt::Checked : Qt::Unchecked);
+        drawing.repaint();
+        QTest::qWait(TSolutionDrawSchemeFrame::kClickGuardMs + 60);
+    }
+}
+
 TEST_F(SchemeDrawFormTest, AnArchivedSolutionOffersNoProductionSwitch)
 {
     const auto form = Window(Kitchen(2), true);
