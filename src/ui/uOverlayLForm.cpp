@@ -22,7 +22,9 @@ TOverlayLForm::~TOverlayLForm()
 
 void TOverlayLForm::ShowMe()
 {
-    if (auto *master = TMasterForm::Instance()) {
+    // A form made a window of its own (over a modal dialog, which blocks the master window) stays one.
+    auto *master = TMasterForm::Instance();
+    if (master && !isWindow()) {
         master->SetCurrent(this);
         return;
     }

@@ -634,20 +634,24 @@ void ShowSchemeWindow(const ICutSolutionPtr &aSolution, bool aOnlyPreviewArchiwu
     TMasterForm *master = TMasterForm::Instance();
     if (modal && modal != master)
         master = nullptr;
-    auto *form = new TSchemeDrawForm(master ? static_cast<QWidget *>(master) : nullptr, aOnlyPreviewArchiwumSolution);
+    auto *form = new TSchemeDrawForm(master ? static_cast<QWidget *>(master) : modal, aOnlyPreviewArchiwumSolution);
     if (!master) {
         form->setWindowFlag(Qt::Window);
         form->setWindowModality(Qt::ApplicationModal);
-        if (aParent)
-            form->resize(aParent->window()->size());
+        // It stands where the master window stands and as large: the dialog it comes from is small.
+        const QWidget *place = TMasterForm::Instance();
+        if (!place && aParent)
+            place = aParent->window();
+        if (place)
+            form->setGeometry(place->geometry());
         else
             form->resize(1100, 750);
     }
     form->SetSolution(aSolution);
     form->ShowModal();
     // The master window must not keep a window that is going as its current one.
-    if (master && master->Current() == form)
-        master->SetCurrent(nullptr);
+    if (TMasterForm *current = TMasterForm::Instance(); current && current->Current() == form)
+        current->SetCurrent(nullptr);
     delete form;
 }
 

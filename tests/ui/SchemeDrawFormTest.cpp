@@ -8,11 +8,13 @@
 
 #include "model/uCutTask.h"
 #include "settings/uGlobalSettings.h"
+#include "ui/uMasterForm.h"
 #include "ui/uSchemeDrawForm.h"
 #include "ui/uSolutionDrawSchemeFrame.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -473,6 +475,42 @@ TEST_F(SchemeDrawFormTest, ShowSchemeWindowRunsModallyUntilBack)
     EXPECT_FALSE(solution->GetItsCutting());
     for (QWidget *widget : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TSchemeDrawForm *>(widget), nullptr);
+}
+
+// The archive list is a modal dialog over the master window: a solution opened from it must come up
+// as a window of its own above the dialog, not inside the master window that the dialog blocks.
+TEST_F(SchemeDrawFormTest, OverAModalDialogTheWindowStandsOnItsOwn)
+{
+    const ICutSolutionPtr solution = Kitchen(2);
+    TMasterForm master;
+    master.resize(1000, 700);
+    master.show();
+    QDialog archive(&master);
+    archive.resize(300, 400);
+    bool ownWindow = false;
+    bool inMaster = true;
+    QSize size;
+    QTimer::singleShot(0, &archive, [&] {
+        QTimer::singleShot(0, &archive, [&] {
+            for (QWidget *widget : QApplication::allWidgets()) {
+                auto *form = qobject_cast<TSchemeDrawForm *>(widget);
+                if (!form || !form->isVisible())
+                    continue;
+                ownWindow = form->isWindow();
+                inMaster = master.isAncestorOf(form) || master.Current() == form;
+                size = form->size();
+                form->CloseForm->trigger();
+            }
+        });
+        ShowSchemeWindow(solution, true, &archive);
+        archive.accept();
+    });
+    archive.exec();
+    EXPECT_TRUE(ownWindow);
+    EXPECT_FALSE(inMaster);
+    // As large as the master window, not as the small dialog it was opened from.
+    EXPECT_EQ(size, master.size());
+    EXPECT_EQ(master.Current(), nullptr);
 }
 
 TEST_F(SchemeDrawFormTest, AFinerTaskPrecisionIsWarnedAbout)
