@@ -127,7 +127,8 @@ TEST_F(ArchiwumFormTest, TheFirstSizeShowsWholeNames)
     ASSERT_EQ(name, QStringLiteral("Küche Müller Fronten"));
     const QTreeWidget *list = form.List();
     EXPECT_GE(list->header()->sectionSize(TArchiwumForm::colSolution),
-              list->fontMetrics().horizontalAdvance(name) + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
+              list->fontMetrics().horizontalAdvance(name) + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin)
+                  + 8);
     GrabIfAsked(form, QStringLiteral("archiwum-first-size"));
 }
 

@@ -238,7 +238,8 @@ TEST_F(SolutionDrawSchemeFrameTest, TheBalloonStaysWhileItStandsUnderTheMouse)
     leave(door);
     QTest::qWait(150);
     EXPECT_TRUE(frame->Balloon()->isVisible());
-    EXPECT_TRUE(statusBar.Tip.startsWith(QStringLiteral("Object type: Element; Name: Door"))) << statusBar.Tip.toStdString();
+    EXPECT_TRUE(statusBar.Tip.startsWith(QStringLiteral("Object type: Element; Name: Door")))
+        << statusBar.Tip.toStdString();
 
     leave(QPoint(-20, -20));
     EXPECT_FALSE(frame->Balloon()->isVisible());
