@@ -21,6 +21,9 @@ namespace kestrix {
 
 namespace {
 
+constexpr int kDefaultWidth = 640;      // pixels, the least first width of the dialog
+constexpr int kDefaultWidthDigits = 84; // the first width in digits of the font, for larger fonts
+
 TArchiwumOpener &archiwumOpener()
 {
     static TArchiwumOpener opener;
@@ -244,7 +247,9 @@ void TArchiwumForm::keyPressEvent(QKeyEvent *aEvent)
 void TArchiwumForm::restorePlace()
 {
     const TWindowSettings place = appSettings()->GetArchiWindowSettings();
-    resize(place.Width > 0 ? place.Width : 540, place.Height > 0 ? place.Height : 700);
+    // Without a stored size the list has room for an order's name beside the sheet's name and the date.
+    const int width = std::max(kDefaultWidth, fontMetrics().horizontalAdvance(QLatin1Char('0')) * kDefaultWidthDigits);
+    resize(place.Width > 0 ? place.Width : width, place.Height > 0 ? place.Height : 700);
     const QRect wanted(QPoint(place.Left, place.Top), size());
     for (const QScreen *screen : QGuiApplication::screens())
         if (screen->availableGeometry().intersects(wanted)) {

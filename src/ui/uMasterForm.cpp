@@ -4,6 +4,7 @@
 #include "settings/uGlobalSettings.h"
 #include "ui/uOverlayLForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -68,6 +69,9 @@ void TMasterForm::SetCurrent(TOverlayLForm *aForm)
     if (aForm && fStack->indexOf(aForm) < 0)
         fStack->addWidget(aForm);
     if (fCurrent) {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && fCurrent->isAncestorOf(focused))
+            fLastFocus.insert(fCurrent, focused);
         fCurrent->SetActive(false);
         fCurrent->hide();
     }
@@ -77,6 +81,13 @@ void TMasterForm::SetCurrent(TOverlayLForm *aForm)
     fStack->setCurrentWidget(aForm);
     aForm->SetActive(true);
     aForm->show();
+    // The window that went took the keyboard focus with it. Without handing it on, the keys of the new
+    // window (Enter, F9, the arrows) would do nothing until the user clicked into it.
+    QWidget *last = fLastFocus.take(aForm);
+    if (last && last->isVisible() && last->isEnabled())
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        aForm->setFocus(Qt::OtherFocusReason);
 }
 
 void TMasterForm::BringToFront()

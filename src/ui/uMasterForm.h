@@ -5,7 +5,9 @@
 // main window settings of the application settings) is read when it is made, its bounds are stored
 // whenever it is moved or resized in the normal state, and its state (maximised or not) when it goes.
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class QStackedWidget;
 
@@ -51,6 +53,8 @@ private:
     QStackedWidget *fStack = nullptr;
     TOverlayLForm *fCurrent = nullptr;
     bool fCloseAllowed = false;
+    // Where each window had the keyboard when it was last left; hiding a window clears its own memory.
+    QHash<const QWidget *, QPointer<QWidget>> fLastFocus;
 };
 
 } // namespace kestrix

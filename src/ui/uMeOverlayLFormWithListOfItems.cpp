@@ -268,6 +268,8 @@ TMeOverlayLFormWithListOfItems::TMeOverlayLFormWithListOfItems(QWidget *aParent)
     fListView = new TListRowsView(this);
     fListView->setModel(fModel);
     fListView->setItemDelegate(fDelegate);
+    // The window hands the keyboard to its list whenever it is given the focus.
+    setFocusProxy(fListView);
     buildActions();
     buildLayout();
     buildSearchBar();

@@ -22,8 +22,9 @@ TOverlayLForm::~TOverlayLForm()
 
 void TOverlayLForm::ShowMe()
 {
-    // A form made as a window of its own (over a modal dialog, say) shows itself, not in the master.
-    if (auto *master = TMasterForm::Instance(); master && !isWindow()) {
+    // A form made a window of its own (over a modal dialog, which blocks the master window) stays one.
+    auto *master = TMasterForm::Instance();
+    if (master && !isWindow()) {
         master->SetCurrent(this);
         return;
     }

@@ -34,6 +34,7 @@ namespace kestrix {
 namespace {
 
 constexpr int kPrecisionCheckDelay = 500; // ms after a solution is set
+constexpr int kDefaultLeftPanelDigits = 56; // the navigator's first width, in digits of the font
 
 IDrawingSchemeSettingsPtr drawingSettings()
 {
@@ -405,7 +406,12 @@ void TSchemeDrawForm::showEvent(QShowEvent *aEvent)
     if (fLeftWidthApplied)
         return;
     fLeftWidthApplied = true;
-    const int width = applicationSettings()->GetLeftPanelWidthOnSolutionForm();
+    int width = applicationSettings()->GetLeftPanelWidthOnSolutionForm();
+    // Until the user sets a width of their own, the navigator is wide enough for a board's name and the
+    // figures beside it, while the drawing keeps the larger part of the window.
+    if (width <= 0)
+        width = std::min(fontMetrics().horizontalAdvance(QLatin1Char('0')) * kDefaultLeftPanelDigits,
+                         Splitter->width() * 2 / 5);
     if (width > 0)
         Splitter->setSizes({width, std::max(Splitter->width() - width - Splitter->handleWidth(), 1)});
 }
@@ -628,20 +634,24 @@ void ShowSchemeWindow(const ICutSolutionPtr &aSolution, bool aOnlyPreviewArchiwu
     TMasterForm *master = TMasterForm::Instance();
     if (modal && modal != master)
         master = nullptr;
-    auto *form = new TSchemeDrawForm(master ? static_cast<QWidget *>(master) : nullptr, aOnlyPreviewArchiwumSolution);
+    auto *form = new TSchemeDrawForm(master ? static_cast<QWidget *>(master) : modal, aOnlyPreviewArchiwumSolution);
     if (!master) {
         form->setWindowFlag(Qt::Window);
         form->setWindowModality(Qt::ApplicationModal);
-        if (aParent)
-            form->resize(aParent->window()->size());
+        // It stands where the master window stands and as large: the dialog it comes from is small.
+        const QWidget *place = TMasterForm::Instance();
+        if (!place && aParent)
+            place = aParent->window();
+        if (place)
+            form->setGeometry(place->geometry());
         else
             form->resize(1100, 750);
     }
     form->SetSolution(aSolution);
     form->ShowModal();
     // The master window must not keep a window that is going as its current one.
-    if (master && master->Current() == form)
-        master->SetCurrent(nullptr);
+    if (TMasterForm *current = TMasterForm::Instance(); current && current->Current() == form)
+        current->SetCurrent(nullptr);
     delete form;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/uSchemeItemDescription.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -326,6 +327,16 @@ void TSolutionDrawSchemeFrame::toggleProduction(const ICutSchemeNodePtr &aNode)
 
 void TSolutionDrawSchemeFrame::leaveEvent(QEvent *aEvent)
 {
+    // The balloon opens at the mouse and so comes up under it; the window system then reports that the
+    // mouse left the drawing, although it has not moved. Hiding the balloon then would take it away
+    // the moment it appears.
+    if (fBalloon->isVisible() && rect().contains(mapFromGlobal(QCursor::pos()))) {
+        // Qt has already cleared the status bar for the leave; the item is still under the mouse.
+        QStatusTipEvent tip(statusTip());
+        QCoreApplication::sendEvent(this, &tip);
+        QWidget::leaveEvent(aEvent);
+        return;
+    }
     fBallonTimer.stop();
     hideBalloon();
     fMousePoint = QPoint(-1, -1);

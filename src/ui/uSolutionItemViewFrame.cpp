@@ -232,6 +232,7 @@ void TSolutionItemViewFrame::followCursor()
 {
     if (!SolutionCursor())
         return;
+    syncProductionChecks();
     const ICutSchemeNodePtr node = SolutionCursor()->CurrentNode();
     const int scheme = SolutionCursor()->GetCurrentCutSchemeIndex();
     int row = -1;
@@ -255,6 +256,25 @@ void TSolutionItemViewFrame::followCursor()
         fView->selectionModel()->setCurrentIndex(fView->model()->index(place, 0), QItemSelectionModel::NoUpdate);
         fView->clearSelection();
         fView->scrollToItem(rowItem(place));
+    }
+    fLock = false;
+}
+
+// An off-cut's production flag is also switched elsewhere (Alt+click in the drawing); the check boxes
+// show it as it is now.
+void TSolutionItemViewFrame::syncProductionChecks()
+{
+    if (!offersProduction())
+        return;
+    fLock = true;
+    for (std::size_t i = 0; i < fCutItems.size(); ++i) {
+        const auto waste = Supports<ICutWaste>(fCutItems[i].Item);
+        QTreeWidgetItem *item = rowItem(int(i));
+        if (!waste || !item || !(item->flags() & Qt::ItemIsUserCheckable))
+            continue;
+        const Qt::CheckState state = waste->GetUseInProduction() ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState(icName) != state)
+            item->setCheckState(icName, state);
     }
     fLock = false;
 }

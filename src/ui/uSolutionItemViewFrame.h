@@ -55,6 +55,7 @@ private:
     void storeSort() const;
     bool offersProduction() const { return fTypeList == stlShowWaste && !fPreviewOnly; }
     QTreeWidgetItem *rowItem(int aRow) const;
+    void syncProductionChecks();
 
     TSolutionItemsType fTypeList;
     std::vector<TSolutionItemRow> fCutItems;

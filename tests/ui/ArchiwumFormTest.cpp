@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -112,6 +113,23 @@ TEST_F(ArchiwumFormTest, ListsTheArchivedSolutionsAndSortsByTheHeaders)
     TArchiwumForm again(Sheet(kOak));
     again.LoadFolder();
     EXPECT_EQ(column(again, TArchiwumForm::colSolution), (QStringList{"Wardrobe", "Kitchen", "Bath"}));
+}
+
+// Opened for the first time, the dialog shows an order's whole name beside the sheet and the date.
+TEST_F(ArchiwumFormTest, TheFirstSizeShowsWholeNames)
+{
+    GetGlobalSettings()->GetApplicationSettings()->SetArchiWindowSettings({0, 0, 0, 0, wsNormal, 0, -1});
+    Archive(QStringLiteral("Küche Müller Fronten"), 2);
+    TArchiwumForm form(Sheet(kOak));
+    form.LoadFolder();
+    ASSERT_TRUE(ShowActive(form));
+    const QString name = form.CellText(0, TArchiwumForm::colSolution);
+    ASSERT_EQ(name, QStringLiteral("Küche Müller Fronten"));
+    const QTreeWidget *list = form.List();
+    EXPECT_GE(list->header()->sectionSize(TArchiwumForm::colSolution),
+              list->fontMetrics().horizontalAdvance(name) + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin)
+                  + 8);
+    GrabIfAsked(form, QStringLiteral("archiwum-first-size"));
 }
 
 TEST_F(ArchiwumFormTest, OpenHandsTheSolutionToTheSchemeWindowAndDeleteTrashesItsFile)

@@ -2,12 +2,17 @@
 
 #include "settings/uGlobalSettings.h"
 #include "ui/uMasterForm.h"
+#include "ui/uOverlayLForm.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace kestrix::test {
 namespace {
@@ -125,6 +130,38 @@ TEST_F(MasterFormTest, ComesToTheFrontRestoredFromMinimised)
     master.BringToFront();
     EXPECT_FALSE(master.isMinimized());
     EXPECT_TRUE(master.isVisible());
+}
+
+// Going from one window to another takes the focus away with the window that goes; the new one must
+// have it, where the user left it, or its keys do nothing until the user clicks into it.
+TEST_F(MasterFormTest, TheWindowMadeCurrentHasTheKeyboardWhereItWasLeft)
+{
+    openSettings();
+    TMasterForm master;
+    auto *first = new TOverlayLForm(&master);
+    auto *firstEdit = new QLineEdit(first);
+    auto *second = new TOverlayLForm(&master);
+    auto *secondLayout = new QVBoxLayout(second);
+    auto *list = new QListWidget(second);
+    auto *secondEdit = new QLineEdit(second);
+    secondLayout->addWidget(secondEdit);
+    secondLayout->addWidget(list);
+    second->setFocusProxy(list);
+    master.show();
+    master.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&master));
+
+    master.SetCurrent(first);
+    firstEdit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), firstEdit);
+    master.SetCurrent(second);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    secondEdit->setFocus();
+    master.SetCurrent(first);
+    EXPECT_EQ(QApplication::focusWidget(), firstEdit);
+    master.SetCurrent(second);
+    EXPECT_EQ(QApplication::focusWidget(), secondEdit);
 }
 
 } // namespace

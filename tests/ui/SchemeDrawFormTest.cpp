@@ -8,11 +8,13 @@
 
 #include "model/uCutTask.h"
 #include "settings/uGlobalSettings.h"
+#include "ui/uMasterForm.h"
 #include "ui/uSchemeDrawForm.h"
 #include "ui/uSolutionDrawSchemeFrame.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -280,6 +282,35 @@ TEST_F(SchemeDrawFormTest, OffCutsGoToProductionByCheckBoxAndMenu)
     EXPECT_FALSE(Supports<ICutWaste>(wastes.Rows()[0].Item)->GetUseInProduction());
 }
 
+// Alt+click in the drawing switches the same flag as the check box, and the list shows it at once,
+// also when the off-cut was already the current piece.
+TEST_F(SchemeDrawFormTest, AltClickInTheDrawingTicksTheOffCutsCheckBox)
+{
+    const auto form = Window(Kitchen(2));
+    form->SolutionFrame->SetViewStyle(svWastes);
+    TSolutionItemViewFrame &wastes = *form->SolutionFrame->WastesSolutionItemViewFrame;
+    ASSERT_EQ(wastes.Rows().size(), 2u);
+    const IPtr<ICutWaste> first = Supports<ICutWaste>(wastes.Rows()[0].Item);
+    ClickRow(wastes.View(), 0);
+    ASSERT_EQ(form->SolutionCursor()->CurrentNode().get(), wastes.Rows()[0].Node.get());
+    TSolutionDrawSchemeFrame &drawing = *form->DrawSchemeFrame;
+    drawing.repaint();
+    QTest::qWait(TSolutionDrawSchemeFrame::kClickGuardMs + 60);
+    const ICutSchemeDrawHoverTableItemPtr piece =
+        drawing.HoverTable()->ItemOfNode(wastes.Rows()[0].Node->GetCutSchemeNode_GUID());
+    ASSERT_TRUE(piece);
+    const QPoint centre = drawing.WidgetRectOf(piece->GetRect()).center();
+
+    for (const bool expected : {true, false}) {
+        QTest::mouseMove(&drawing, centre);
+        QTest::mouseClick(&drawing, Qt::LeftButton, Qt::AltModifier, centre);
+        ASSERT_EQ(first->GetUseInProduction(), expected);
+        EXPECT_EQ(wastes.View()->topLevelItem(0)->checkState(0), expected ? Qt::Checked : Qt::Unchecked);
+        drawing.repaint();
+        QTest::qWait(TSolutionDrawSchemeFrame::kClickGuardMs + 60);
+    }
+}
+
 TEST_F(SchemeDrawFormTest, AnArchivedSolutionOffersNoProductionSwitch)
 {
     const auto form = Window(Kitchen(2), true);
@@ -446,6 +477,42 @@ TEST_F(SchemeDrawFormTest, ShowSchemeWindowRunsModallyUntilBack)
         EXPECT_EQ(qobject_cast<TSchemeDrawForm *>(widget), nullptr);
 }
 
+// The archive list is a modal dialog over the master window: a solution opened from it must come up
+// as a window of its own above the dialog, not inside the master window that the dialog blocks.
+TEST_F(SchemeDrawFormTest, OverAModalDialogTheWindowStandsOnItsOwn)
+{
+    const ICutSolutionPtr solution = Kitchen(2);
+    TMasterForm master;
+    master.resize(1000, 700);
+    master.show();
+    QDialog archive(&master);
+    archive.resize(300, 400);
+    bool ownWindow = false;
+    bool inMaster = true;
+    QSize size;
+    QTimer::singleShot(0, &archive, [&] {
+        QTimer::singleShot(0, &archive, [&] {
+            for (QWidget *widget : QApplication::allWidgets()) {
+                auto *form = qobject_cast<TSchemeDrawForm *>(widget);
+                if (!form || !form->isVisible())
+                    continue;
+                ownWindow = form->isWindow();
+                inMaster = master.isAncestorOf(form) || master.Current() == form;
+                size = form->size();
+                form->CloseForm->trigger();
+            }
+        });
+        ShowSchemeWindow(solution, true, &archive);
+        archive.accept();
+    });
+    archive.exec();
+    EXPECT_TRUE(ownWindow);
+    EXPECT_FALSE(inMaster);
+    // As large as the master window, not as the small dialog it was opened from.
+    EXPECT_EQ(size, master.size());
+    EXPECT_EQ(master.Current(), nullptr);
+}
+
 TEST_F(SchemeDrawFormTest, AFinerTaskPrecisionIsWarnedAbout)
 {
     GetGlobalSettings()->GetEngineSettings()->SetDecimalPlacesPrecisonMachine(1);
@@ -491,6 +558,26 @@ TEST_F(SchemeDrawFormTest, PanelStatesAndLeftWidthAreKept)
     EXPECT_TRUE(stored.SchemeValuesPanelCollapsed);
     EXPECT_TRUE(stored.SolutionValuesPanelCollapsed);
     EXPECT_EQ(app->GetLeftPanelWidthOnSolutionForm(), 420);
+}
+
+// Before the user has set a width, the navigator's lists show a board's whole name.
+TEST_F(SchemeDrawFormTest, TheFirstNavigatorWidthShowsWholeBoardNames)
+{
+    GetGlobalSettings()->GetApplicationSettings()->SetLeftPanelWidthOnSolutionForm(-1);
+    IPtr<TCutSolution> solution = MakeSolution(4 * kMm);
+    IPtr<TCutScheme> scheme = MakeScheme(2800 * kMm, 2070 * kMm, 1, true, "Oak veneered MDF 19 mm");
+    scheme->SetRootNode(Leaf(scheme.get(), Element("Door", 700 * kMm, 500 * kMm)));
+    solution->AddScheme(ICutSchemePtr(scheme.get()));
+    solution->SetMaxMaterial({2800 * kMm, 2070 * kMm});
+    const auto form = Window(ICutSolutionPtr(solution.get()));
+    QTest::mouseClick(form->SolutionFrame->StyleButton(svReport), Qt::LeftButton);
+    QTreeWidget *list = form->SolutionFrame->SchemesListFrame->View();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    const QString name = list->topLevelItem(0)->text(0);
+    ASSERT_TRUE(name.endsWith(QStringLiteral("Oak veneered MDF 19 mm")));
+    EXPECT_GE(list->header()->sectionSize(0), list->fontMetrics().horizontalAdvance(name) + 8);
+    EXPECT_GT(form->DrawSchemeFrame->width(), form->SolutionPanel->width());
+    GrabIfAsked(*form, QStringLiteral("SchemeDrawForm-first-width"));
 }
 
 TEST_F(SchemeDrawFormTest, OnlyVisibleThumbnailsAreDrawn)

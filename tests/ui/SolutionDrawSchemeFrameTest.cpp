@@ -11,8 +11,10 @@
 #include "ui/uBalloonHint.h"
 #include "ui/uSolutionDrawSchemeFrame.h"
 
+#include <QCursor>
 #include <QLocale>
 #include <QPainter>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include <functional>
@@ -200,6 +202,48 @@ TEST_F(SolutionDrawSchemeFrameTest, HoveringThenClickingAPieceMakesItsNodeCurren
     QTest::mouseMove(frame.get(), door + QPoint(5, 5));
     EXPECT_FALSE(frame->Balloon()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Balloon()->isVisible(); }, 3000));
+}
+
+// The balloon opens at the mouse, so it comes up under the pointer, and the window system tells the
+// drawing that the mouse has left it. That must not take the balloon away again at once; only a mouse
+// that is really outside the drawing does.
+TEST_F(SolutionDrawSchemeFrameTest, TheBalloonStaysWhileItStandsUnderTheMouse)
+{
+    const ISolutionCursorPtr cursor = MakeCursor();
+    const auto frame = ShowFrame(cursor);
+    const QPoint door = InsideOf(*frame, fDoor);
+    // The window's status bar shows the last tip the drawing sends up.
+    struct TTipRecorder : QObject
+    {
+        QString Tip;
+        bool eventFilter(QObject *, QEvent *aEvent) override
+        {
+            if (aEvent->type() == QEvent::StatusTip)
+                Tip = static_cast<QStatusTipEvent *>(aEvent)->tip();
+            return false;
+        }
+    } statusBar;
+    frame->installEventFilter(&statusBar);
+    // What the window system delivers: the leave goes through QWidget::event like a real one.
+    const auto leave = [&frame](QPoint aMouse) {
+        QCursor::setPos(frame->mapToGlobal(aMouse));
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(frame.get(), &event);
+    };
+    QCursor::setPos(frame->mapToGlobal(door));
+    QTest::mouseMove(frame.get(), door);
+    QTest::mouseClick(frame.get(), Qt::LeftButton, Qt::NoModifier, door);
+    ASSERT_TRUE(frame->Balloon()->isVisible());
+
+    leave(door);
+    QTest::qWait(150);
+    EXPECT_TRUE(frame->Balloon()->isVisible());
+    EXPECT_TRUE(statusBar.Tip.startsWith(QStringLiteral("Object type: Element; Name: Door")))
+        << statusBar.Tip.toStdString();
+
+    leave(QPoint(-20, -20));
+    EXPECT_FALSE(frame->Balloon()->isVisible());
+    EXPECT_TRUE(statusBar.Tip.isEmpty());
 }
 
 TEST_F(SolutionDrawSchemeFrameTest, AClickOnTheMarginClearsTheCurrentNode)
