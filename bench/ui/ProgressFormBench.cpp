@@ -21,7 +21,7 @@ using namespace kestrix;
 
 namespace {
 
-constexpr int kPasses = 3000;
+constexpr int kPasses = 30000;
 constexpr std::uint32_t kOrderSeed = 20240611;
 constexpr std::int32_t kSeed = 12345;
 

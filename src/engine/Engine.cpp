@@ -2,6 +2,7 @@
 
 #include "base/uRandom.h"
 #include "base/uResourceStrings.h"
+#include "base/uVectorState.h"
 #include "base/uSeeds.h"
 #include "engine/uSchemeRecorder.h"
 #include "model/uGlobalLists.h"
@@ -311,6 +312,8 @@ int TEngine::Run(IEngineCallback *aCallback)
 {
     if (fStatus != 0 || !aCallback)
         return fStatus;
+    // Whatever ran before (a window painting, say) must not slow the passes down.
+    ClearUpperVectorState();
     fReplaySeeds = true;
     int strategy = 0;
     bool goOn = true;

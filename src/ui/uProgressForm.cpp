@@ -2,6 +2,7 @@
 
 #include "base/uRandom.h"
 #include "base/uResourceStrings.h"
+#include "base/uVectorState.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uUserMessage.h"
 #include "ui/uBestFrame.h"
@@ -36,6 +37,7 @@ namespace {
 // About 25 refreshes and event rounds a second: the user sees the figures move and the window answers
 // at once, while the run spends next to nothing on them.
 constexpr qint64 kUpdateIntervalMs = 40;
+
 
 constexpr std::array<TResString, kBestCount> kFrameCaptions{
     TResString::CriterionPercent,  TResString::ProgressColumnScheme,  TResString::CriterionCutLength,
@@ -378,6 +380,7 @@ bool TProgressForm::Continue(bool aImproved)
     if (fPreviewPending && fRunning) {
         fPreviewPending = false;
         previewNow();
+        ClearUpperVectorState();
     }
     return fRunning;
 }
@@ -399,6 +402,7 @@ void TProgressForm::processEvents()
     fSinceEvents.start();
     ++fEventRounds;
     QCoreApplication::processEvents();
+    ClearUpperVectorState();
 }
 
 void TProgressForm::showBest()
