@@ -49,11 +49,7 @@ const QColor kRed(255, 0, 0);
 
 QAction *makeAction(QWidget *aOwner, TResString aCaption, const QList<QKeySequence> &aKeys = {})
 {
-    auto *action = new QAction(ResString(aCaption), aOwner);
-    action->setShortcuts(aKeys);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    aOwner->addAction(action);
-    return action;
+    return AddWindowCommand(aOwner, ResString(aCaption), aKeys);
 }
 
 IApplicationSettingsPtr appSettings()

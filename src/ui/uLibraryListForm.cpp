@@ -39,11 +39,7 @@ void TLibraryListForm::SelectIfListed(IInterface *aItem)
 
 QAction *TLibraryListForm::AddCommand(const QString &aCaption, const QList<QKeySequence> &aKeys)
 {
-    auto *action = new QAction(aCaption, this);
-    action->setShortcuts(aKeys);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
+    return AddWindowCommand(this, aCaption, aKeys);
 }
 
 void TLibraryListForm::UpdateCommands()

@@ -251,12 +251,7 @@ QString defaultSortCaption(TCutItemSortKind aKind)
 
 QAction *makeAction(QWidget *aOwner, const QString &aCaption, const QKeySequence &aKey = {})
 {
-    auto *action = new QAction(aCaption, aOwner);
-    if (!aKey.isEmpty())
-        action->setShortcut(aKey);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    aOwner->addAction(action);
-    return action;
+    return AddWindowCommand(aOwner, aCaption, aKey.isEmpty() ? QList<QKeySequence>{} : QList<QKeySequence>{aKey});
 }
 
 } // namespace

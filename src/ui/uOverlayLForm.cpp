@@ -2,6 +2,7 @@
 
 #include "ui/uMasterForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -73,6 +74,15 @@ void TOverlayLForm::SetActive(bool aActive)
 {
     fActive = aActive;
     setEnabled(aActive);
+}
+
+QAction *AddWindowCommand(QWidget *aWindow, const QString &aCaption, const QList<QKeySequence> &aKeys)
+{
+    auto *action = new QAction(aCaption, aWindow);
+    action->setShortcuts(aKeys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    aWindow->addAction(action);
+    return action;
 }
 
 } // namespace kestrix

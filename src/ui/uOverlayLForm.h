@@ -4,8 +4,11 @@
 // commands and shortcuts are live; the others are hidden and disabled. A window can also be shown
 // modally: the previous window comes back when it ends.
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
+class QAction;
 class QEventLoop;
 
 namespace kestrix {
@@ -44,5 +47,9 @@ private:
     int fModalResult = 0;
     bool fActive = false;
 };
+
+// A command of aWindow with aCaption and aKeys. Its shortcuts are live only while the focus is inside the
+// window, so the windows stacked in the master window never take each other's keys.
+QAction *AddWindowCommand(QWidget *aWindow, const QString &aCaption, const QList<QKeySequence> &aKeys = {});
 
 } // namespace kestrix

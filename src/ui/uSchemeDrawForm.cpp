@@ -158,12 +158,7 @@ namespace {
 
 QAction *makeAction(QWidget *aOwner, TResString aCaption, const QKeySequence &aKey = {})
 {
-    auto *action = new QAction(ResString(aCaption), aOwner);
-    if (!aKey.isEmpty())
-        action->setShortcut(aKey);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    aOwner->addAction(action);
-    return action;
+    return AddWindowCommand(aOwner, ResString(aCaption), aKey.isEmpty() ? QList<QKeySequence>{} : QList<QKeySequence>{aKey});
 }
 
 } // namespace

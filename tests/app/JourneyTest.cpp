@@ -65,55 +65,13 @@ const QString kSheet = QStringLiteral("White melamine chipboard 18 mm");
 const QString kOrder = QStringLiteral("Kitchen base cabinets");
 const QString kOtherOrder = QStringLiteral("Szafa przesuwna Kowalski");
 
-class JourneyTest : public ::testing::Test
+class JourneyTest : public TProgramJourneyFixture
 {
 protected:
-    void SetUp() override
-    {
-        fSaved = GetGlobalSettings()->Config();
-        ReleaseGlobalLists();
-        ReleaseGlobalSettings(false);
-        LibraryLoadReport().Take();
-        fOldHandler = SetMessageBoxHandler(nullptr);
-        fIni = fFolder.filePath(QStringLiteral("kestrix.ini"));
-        fLibrary = fFolder.filePath(QStringLiteral("library"));
-        ASSERT_TRUE(CopySampleLibrary(fLibrary));
-    }
-    void TearDown() override
-    {
-        CloseProgramData(false);
-        SetGlobalListLoaders({});
-        LibraryLoadReport().Take();
-        SetMessageBoxHandler(fOldHandler);
-        ConfigureGlobalSettings(fSaved);
-    }
-
-    // Every question of the program is answered with its confirming button and written down.
-    void answerEveryMessage()
-    {
-        SetMessageBoxHandler([this](const TUserMessage &aMessage) {
-            fMessages << aMessage.Caption + QStringLiteral(": ") + aMessage.Text;
-            switch (aMessage.Buttons) {
-            case mbOKCancel: return mrOK;
-            case mbYesNo:
-            case mbYesNoCancel: return mrYes;
-            case mbOK: return mrOK;
-            }
-            return mrOK;
-        });
-    }
-
     void journey();
     void openOrder(const QString &aOrder);
     void typeTwoParts(TItemListForm &aItems);
 
-    QTemporaryDir fFolder;
-    QString fIni;
-    QString fLibrary;
-    QStringList fMessages;
-    TMessageBoxHandler fOldHandler;
-    TGlobalSettingsConfig fSaved;
-    bool fDone = false;
     bool fShowUnitBefore = false;
 };
 
@@ -158,7 +116,7 @@ void JourneyTest::typeTwoParts(TItemListForm &aItems)
 
 void JourneyTest::journey()
 {
-    answerEveryMessage();
+    AnswerEveryMessage();
 
     // Start: the list of sheets. Open the sheet's orders and the order.
     Trace("1");
@@ -286,24 +244,7 @@ void JourneyTest::journey()
 
 TEST_F(JourneyTest, WhatTheUserDidIsOnDiskAfterTheProgramClosed)
 {
-    TSingleInstance instance(fFolder.path());
-    ASSERT_TRUE(instance.TryToBeFirst());
-    // The journey starts once the program shows its first window.
-    QTimer starter;
-    starter.setInterval(20);
-    QObject::connect(&starter, &QTimer::timeout, [this, &starter] {
-        if (!TMasterForm::Instance() || !TMasterForm::Instance()->Current())
-            return;
-        starter.stop();
-        journey();
-        if (!fDone && TMasterForm::Instance()) {
-            // A failed step ends the program without asking.
-            TMasterForm::Instance()->AllowClose();
-            QApplication::quit();
-        }
-    });
-    starter.start();
-    const int result = RunProgram({fIni, fLibrary}, instance);
+    const int result = RunJourney([this] { journey(); });
     ASSERT_TRUE(fDone);
     EXPECT_EQ(result, 0);
 

@@ -1,6 +1,11 @@
 #include "JourneyTestSupport.h"
 
+#include "StartupTestSupport.h"
+
+#include "app/uStartup.h"
 #include "model/uGlobalLists.h"
+#include "storage/uLoadReport.h"
+#include "ui/uSingleInstance.h"
 
 #include <QDir>
 #include <QTest>
@@ -106,6 +111,53 @@ QStringList ElementNames(const IListOfElementsPtr &aSet)
     for (int i = 0; aSet && i < aSet->Count(); ++i)
         names << aSet->GetElement(i)->GetName();
     return names;
+}
+
+void TProgramJourneyFixture::SetUp()
+{
+    fSaved = GetGlobalSettings()->Config();
+    ReleaseGlobalLists();
+    ReleaseGlobalSettings(false);
+    LibraryLoadReport().Take();
+    fOldHandler = SetMessageBoxHandler(nullptr);
+    fIni = fFolder.filePath(QStringLiteral("kestrix.ini"));
+    fLibrary = fFolder.filePath(QStringLiteral("library"));
+    ASSERT_TRUE(CopySampleLibrary(fLibrary));
+}
+
+void TProgramJourneyFixture::TearDown()
+{
+    CloseProgramData(false);
+    SetGlobalListLoaders({});
+    LibraryLoadReport().Take();
+    SetMessageBoxHandler(fOldHandler);
+    ConfigureGlobalSettings(fSaved);
+}
+
+void TProgramJourneyFixture::AnswerEveryMessage()
+{
+    SetMessageBoxHandler([this](const TUserMessage &aMessage) {
+        fMessages << aMessage.Caption + QStringLiteral(": ") + aMessage.Text;
+        return aMessage.Buttons == mbOK || aMessage.Buttons == mbOKCancel ? mrOK : mrYes;
+    });
+}
+
+int TProgramJourneyFixture::RunJourney(const std::function<void()> &aJourney)
+{
+    TSingleInstance instance(fFolder.path());
+    if (!instance.TryToBeFirst()) {
+        ADD_FAILURE() << "another instance holds the test's folder";
+        return -1;
+    }
+    When([] { return TMasterForm::Instance() && TMasterForm::Instance()->Current(); },
+         [this, aJourney] {
+             aJourney();
+             if (!fDone && TMasterForm::Instance()) {
+                 TMasterForm::Instance()->AllowClose();
+                 QApplication::quit();
+             }
+         });
+    return RunProgram({fIni, fLibrary}, instance);
 }
 
 } // namespace kestrix::test

@@ -4,13 +4,18 @@
 // for the manual.
 
 #include "model/Kestrix_TLB.h"
+#include "settings/uGlobalSettings.h"
+#include "storage/uUserMessage.h"
 #include "ui/uMasterForm.h"
 #include "ui/uMeOverlayLFormWithListOfItems.h"
 
 #include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -63,5 +68,28 @@ void TypeInto(QWidget *aField, const QString &aText);
 IStorageSheetPtr SheetNamed(const QString &aName);
 IListOfElementsPtr SetNamed(const IStorageSheetPtr &aSheet, const QString &aName);
 QStringList ElementNames(const IListOfElementsPtr &aSet);
+
+// A journey through the real program on a copy of the sample library in a folder of the test's own,
+// with the settings and lists of the process put back afterwards.
+class TProgramJourneyFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Every question of the program is answered with its confirming button and written down.
+    void AnswerEveryMessage();
+    // Runs the program and, once it shows its first window, aJourney; a journey that did not get to its
+    // end (fDone unset) ends the program without asking. The program's exit code.
+    int RunJourney(const std::function<void()> &aJourney);
+
+    QTemporaryDir fFolder;
+    QString fIni;
+    QString fLibrary;
+    QStringList fMessages;
+    TMessageBoxHandler fOldHandler;
+    TGlobalSettingsConfig fSaved;
+    bool fDone = false;
+};
 
 } // namespace kestrix::test

@@ -121,40 +121,20 @@ QByteArray FileBytes(const QString &aPath)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class OptimisingJourneyTest : public ::testing::Test
+class OptimisingJourneyTest : public TProgramJourneyFixture
 {
 protected:
     void SetUp() override
     {
-        fSaved = GetGlobalSettings()->Config();
-        ReleaseGlobalLists();
-        ReleaseGlobalSettings(false);
-        LibraryLoadReport().Take();
-        fOldHandler = SetMessageBoxHandler(nullptr);
+        TProgramJourneyFixture::SetUp();
         fOldPdfChooser = SetPdfFileChooser({});
-        fIni = fFolder.filePath(QStringLiteral("kestrix.ini"));
-        fLibrary = fFolder.filePath(QStringLiteral("library"));
         fArchive = fFolder.filePath(QStringLiteral("archive")) + u'/';
         fPdf = fFolder.filePath(QStringLiteral("plan.pdf"));
-        ASSERT_TRUE(CopySampleLibrary(fLibrary));
     }
     void TearDown() override
     {
-        CloseProgramData(false);
-        SetGlobalListLoaders({});
-        LibraryLoadReport().Take();
         SetPdfFileChooser(fOldPdfChooser);
-        SetMessageBoxHandler(fOldHandler);
-        ConfigureGlobalSettings(fSaved);
-    }
-
-    // Questions are answered with their confirming button; every message is written down.
-    void answerEveryMessage()
-    {
-        SetMessageBoxHandler([this](const TUserMessage &aMessage) {
-            fMessages << aMessage.Caption + QStringLiteral(": ") + aMessage.Text;
-            return aMessage.Buttons == mbOK || aMessage.Buttons == mbOKCancel ? mrOK : mrYes;
-        });
+        TProgramJourneyFixture::TearDown();
     }
 
     // The archive goes into the test's folder, and every printout onto the "PDF file" printer, whose file
@@ -174,15 +154,9 @@ protected:
     void inTheSchemeWindow(TSchemeDrawForm &aWindow);
     void inTheArchive();
 
-    QTemporaryDir fFolder;
-    QString fIni;
-    QString fLibrary;
     QString fArchive;
     QString fPdf;
-    QStringList fMessages;
-    TMessageBoxHandler fOldHandler;
     TPdfFileChooser fOldPdfChooser;
-    TGlobalSettingsConfig fSaved;
 
     // What the journey saw on its way.
     int fStockBefore = -1;
@@ -197,7 +171,6 @@ protected:
     int fStockAfterCut = -1;
     bool fReopenedReadOnly = false;
     TSolutionPrint fReopened;
-    bool fDone = false;
 };
 
 // A few hundred passes, then the best "% Waste" candidate is previewed (Enter on the selected column).
@@ -307,7 +280,7 @@ void OptimisingJourneyTest::inTheArchive()
 
 void OptimisingJourneyTest::journey()
 {
-    answerEveryMessage();
+    AnswerEveryMessage();
     useTestOutputs();
 
     Trace("open the order");
@@ -364,18 +337,7 @@ void OptimisingJourneyTest::journey()
 
 TEST_F(OptimisingJourneyTest, AnOrderIsOptimisedPrintedConfirmedAndFoundInTheArchive)
 {
-    TSingleInstance instance(fFolder.path());
-    ASSERT_TRUE(instance.TryToBeFirst());
-    When([] { return TMasterForm::Instance() && TMasterForm::Instance()->Current(); },
-         [this] {
-             journey();
-             if (!fDone && TMasterForm::Instance()) {
-                 // A failed step ends the program without asking.
-                 TMasterForm::Instance()->AllowClose();
-                 QApplication::quit();
-             }
-         });
-    const int result = RunProgram({fIni, fLibrary}, instance);
+    const int result = RunJourney([this] { journey(); });
     ASSERT_TRUE(fDone);
     EXPECT_EQ(result, 0);
 
