@@ -45,6 +45,13 @@ QString EngineStatusText(int aStatus)
     }
 }
 
+void ApplySearchSettings(TEngine &aEngine)
+{
+    const IEngineSettingsPtr settings = GetGlobalSettings()->GetEngineSettings();
+    aEngine.SetSearchMode(settings->GetSearchMode());
+    aEngine.SetThreads(EffectiveOptimiserThreads(settings->GetOptimiserThreads()));
+}
+
 namespace {
 
 std::int32_t limitOrMax(int aValue)

@@ -12,10 +12,12 @@
 #include "engine/uRectangleCollection.h"
 #include "engine/uSolverPass.h"
 #include "model/uCutTask.h"
+#include "settings/uSettingsTypes.h"
 #include "solution/uCutSolution.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -42,6 +44,10 @@ enum TEngineStatus : int {
 
 // The message shown for a status; empty for 0 and unknown codes.
 QString EngineStatusText(int aStatus);
+
+class TEngine;
+// Sets the search mode and the threads of aEngine from the engine settings, as the program runs it.
+void ApplySearchSettings(TEngine &aEngine);
 
 class TEngine : public IPassInput
 {
@@ -72,6 +78,16 @@ public:
     int PassBudget() const { return fPassBudget; }
     int RandomPasses() const { return fRandomPasses; }
     void SetReplaySeeds(bool aValue) { fReplaySeeds = aValue; }
+
+    // The classic passes, or the deep search that builds every board as the best of many tries.
+    void SetSearchMode(TSearchMode aMode) { fSearchMode = aMode; }
+    TSearchMode SearchMode() const { return fSearchMode; }
+    // 0: the classic chain on the calling thread, each pass going on from the generator state the one
+    // before it left (so a seed gives what it always gave). 1 or more: every pass starts from a state
+    // derived from the run's seed and its pass number, on that many threads, with the same result for
+    // any number of threads. The deep search always runs that way (0 counts as 1).
+    void SetThreads(int aThreads) { fThreads = std::clamp(aThreads, 0, kMaxOptimiserThreads); }
+    int Threads() const { return fThreads; }
 
     // The best result of criterion aIndex (0 .. 4) and the latest pass (5).
     const TBestInfo &Best(int aIndex) const { return fBest.at(std::size_t(aIndex)); }
@@ -135,6 +151,8 @@ private:
     bool fClearCutSchemes = false;
     bool fClearCutSolution = false;
     bool fReplaySeeds = false;
+    TSearchMode fSearchMode = smClassic;
+    int fThreads = 0;
     TBestTable fBest{};
     // The materials behind the material rectangles and whether each is a full sheet.
     std::vector<std::pair<const ICutItem *, bool>> fMatrixSources;

@@ -1,5 +1,8 @@
 #include "settings/uEngineSettings.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace kestrix {
 
 TEngineSettings::TEngineSettings()
@@ -28,7 +31,17 @@ void TEngineSettings::Exchange(TSettingsIO &io)
     io.Enumeration(section, u"DefaultActionForOverMachinePrecison"_qs, fWhatToDoInOverPrecisionCase,
                    kOverPrecisionActionNames, opaDoNothing, u"0"_qs);
     io.Boolean(section, u"Show_AskWindowForMachineOverPrecsion"_qs, fShowAskWindowForMachineOverPrecsion, true);
+    io.Enumeration(section, u"SearchMode"_qs, fSearchMode, kSearchModeNames, smClassic, u"smClassic"_qs);
+    io.Integer(section, u"OptimiserThreads"_qs, fOptimiserThreads, 0);
     io.EndSection(section);
+}
+
+int EffectiveOptimiserThreads(int aSetting)
+{
+    if (aSetting > 0)
+        return std::min(aSetting, kMaxOptimiserThreads);
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(int(cores), 1, kMaxOptimiserThreads);
 }
 
 } // namespace kestrix

@@ -26,7 +26,14 @@ public:
     KESTRIX_SETTING(TOverPrecisionAction, WhatToDoInOverPrecisionCase);
     KESTRIX_SETTING(bool, ShowAskWindowForMachineOverPrecsion);
     KESTRIX_SETTING(bool, ExactBaseOnUnUsedMaterial);
+    KESTRIX_SETTING(TSearchMode, SearchMode);
+    // 0: every core.
+    KESTRIX_SETTING(int, OptimiserThreads);
 };
+
+// The threads a run uses for a threads setting: 0 or less is every core of the machine; more than
+// kMaxOptimiserThreads is held there.
+int EffectiveOptimiserThreads(int aSetting);
 
 using IEngineSettings = TEngineSettings;
 using IEngineSettingsPtr = IPtr<TEngineSettings>;

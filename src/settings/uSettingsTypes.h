@@ -33,6 +33,12 @@ inline constexpr std::array<const char *, 9> kDimensionUnitNames{
 // The file says "Lower" and "Higher" for rounding down and up.
 inline constexpr std::array<const char *, 4> kOverPrecisionActionNames{"opaDoNothing", "opaRoundMath",
                                                                       "opaRoundLower", "opaRoundHigher"};
+// How the optimiser searches: the classic passes, or the deep search that spends its time on using fewer
+// boards.
+enum TSearchMode : std::uint8_t { smClassic, smDeep };
+inline constexpr std::array<const char *, 2> kSearchModeNames{"smClassic", "smDeep"};
+// The most optimiser threads a setting or an option may ask for.
+inline constexpr int kMaxOptimiserThreads = 64;
 inline constexpr std::array<const char *, 3> kTrimNameKindNames{"tkNone", "tkLeft", "tkRight"};
 inline constexpr std::array<const char *, 4> kDescriptFormatNames{"Minima", "Minimum", "Maximum", "DescriptOrv"};
 inline constexpr std::array<const char *, 9> kTextAlignNames{
