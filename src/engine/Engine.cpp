@@ -321,13 +321,22 @@ int TEngine::Run(IEngineCallback *aCallback)
         return fStatus;
     // Whatever ran before (a window painting, say) must not slow the passes down.
     ClearUpperVectorState();
+    if (fThreads == 0 && fSearchMode == smClassic)
+        return runChain(aCallback);
+    return runNumbered(aCallback);
+}
+
+int TEngine::runChain(IEngineCallback *aCallback)
+{
     fReplaySeeds = true;
     int strategy = 0;
     bool goOn = true;
     while (goOn) {
         if (strategy == 5 && fRandomPasses > 0)
             fReplaySeeds = false;
-        const TPassResult &result = pass().Run(strategy, aCallback);
+        const TPassResult &result = strategy <= 5 && fReplaySeeds && !StoredStarts(strategy).empty()
+                                        ? pass().ReplayDeep(SolutionSeed(strategy), StoredStarts(strategy))
+                                        : pass().Run(strategy, aCallback);
         // An abandoned pass ends the run as if it had never started.
         if (result.Stopped)
             break;
@@ -346,13 +355,104 @@ int TEngine::Run(IEngineCallback *aCallback)
     return fStatus;
 }
 
+namespace {
+
+// How the deep search tries: the number of tries of each board and how much large pieces count vary
+// from pass to pass, so that the passes look at different good plans.
+TDeepOptions deepOptions(std::int32_t aNumber)
+{
+    static constexpr std::int32_t kTrials[] = {16, 32, 64, 32};
+    static constexpr double kExponents[] = {1.0, 1.0, 1.3, 1.6};
+    TDeepOptions options;
+    options.Trials = kTrials[std::size_t(aNumber) % std::size(kTrials)];
+    options.AreaExponent = kExponents[std::size_t(aNumber / 4) % std::size(kExponents)];
+    return options;
+}
+
+// Passes in a batch: enough to keep every thread busy and the batches few, no more than the budget.
+// One thread takes one pass at a time, so that its caller hears of every pass as it ends.
+std::size_t batchSize(int aThreads, std::int64_t aLeft)
+{
+    const std::int64_t size = aThreads == 1 ? 1 : std::int64_t(aThreads) * 4;
+    return std::size_t(aLeft > 0 ? std::min(size, aLeft) : size);
+}
+
+} // namespace
+
+// Pass n of a numbered run: the first six replay what the order stores for criteria 0 .. 5 (a deep
+// result is rebuilt from its starts), the rest start from the run's seed and their number.
+TPassJob TEngine::numberedJob(std::int32_t aRunSeed, std::int32_t aNumber) const
+{
+    TPassJob job;
+    job.Number = aNumber;
+    job.Num = std::max(aNumber - 5, 0);
+    job.Deep = fSearchMode == smDeep;
+    job.Options = deepOptions(aNumber);
+    if (aNumber <= 5 && fTask && fTask->GetSeeds()) {
+        job.Seed = fTask->GetSeeds()->GetSeeds(aNumber)->GetSolSeed();
+        job.Starts = StoredStarts(aNumber);
+        job.Deep = !job.Starts.empty();
+        return job;
+    }
+    job.Seed = NumberedPassSeed(aRunSeed, aNumber);
+    return job;
+}
+
+int TEngine::runNumbered(IEngineCallback *aCallback)
+{
+    const std::int32_t runSeed = RandomGenerator().GetRandSeed();
+    const int threads = std::max(fThreads, 1);
+    if (!fWorkers || fWorkers->Threads() != threads)
+        fWorkers = std::make_unique<TPassWorkers>(*this, threads);
+    // The stored seeds are read before any pass stores its own.
+    std::vector<TPassJob> replays;
+    for (std::int32_t n = 0; n <= 5; ++n)
+        replays.push_back(numberedJob(runSeed, n));
+    std::vector<TPassJob> jobs;
+    std::vector<TPassSummary> summaries;
+    std::int32_t number = 0;
+    bool goOn = true;
+    while (goOn) {
+        // The budget is tested after a pass: 0 still runs one.
+        const std::int64_t left = fPassBudget < 0 ? -1 : std::max(fPassBudget, 1);
+        jobs.clear();
+        for (std::size_t i = 0, size = batchSize(threads, left); i < size; ++i, ++number)
+            jobs.push_back(number <= 5 ? replays[std::size_t(number)] : numberedJob(runSeed, number));
+        fWorkers->RunBatch(jobs, summaries, fParams.ItsReel, *aCallback);
+        for (std::size_t i = 0; i < jobs.size() && goOn; ++i) {
+            const TPassSummary &summary = summaries[i];
+            // An abandoned pass ends the run as if it had never started.
+            if (summary.Stopped) {
+                goOn = false;
+                break;
+            }
+            const int strategy = std::min(jobs[i].Number, 5);
+            const bool replaying = jobs[i].Number <= 5;
+            const bool improved =
+                UpdateBestInfo(fBest, summary.Info, strategy, replaying,
+                               [&](int aCriterion) { StoreSeeds(summary, aCriterion); });
+            if (strategy == 5) {
+                StoreSeeds(summary, 5);
+                ++fRandomPasses;
+            }
+            if (fPassBudget > 0)
+                --fPassBudget;
+            goOn = aCallback->Continue(improved) && fStatus == 0 && fPassBudget != 0;
+        }
+    }
+    return fStatus;
+}
+
 const TPassResult &TEngine::RegeneratePass(int aCriterion, IPassRecorder *aRecorder)
 {
     TRandomGenerator &random = RandomGenerator();
     const std::int32_t savedState = random.GetRandSeed();
     const bool savedReplay = fReplaySeeds;
     fReplaySeeds = true;
-    const TPassResult &result = pass().Run(ClampSeedCriterion(aCriterion), nullptr, aRecorder);
+    const int criterion = ClampSeedCriterion(aCriterion);
+    const std::vector<TSchemeStart> starts = StoredStarts(criterion);
+    const TPassResult &result = starts.empty() ? pass().Run(criterion, nullptr, aRecorder)
+                                               : pass().ReplayDeep(SolutionSeed(criterion), starts, aRecorder);
     fReplaySeeds = savedReplay;
     random.SetRandSeed(savedState);
     return result;
@@ -408,17 +508,56 @@ void TEngine::SetSolutionSeed(std::int32_t aSeed, int aCriterion)
 
 void TEngine::StoreSeeds(const TPassResult &aResult, int aCriterion)
 {
+    TPassSummary summary;
+    summary.Seed = aResult.Seed;
+    summary.Deep = aResult.Deep;
+    summary.Starts = aResult.Starts;
+    summary.SchemeCount = std::int32_t(aResult.Schemes.size());
+    StoreSeeds(summary, aCriterion);
+}
+
+// A classic result stores its seed and an empty pair per scheme; a deep one the start of every
+// material it came to.
+void TEngine::StoreSeeds(const TPassSummary &aSummary, int aCriterion)
+{
     const IAllSeedsPtr seeds = fTask ? fTask->GetSeeds() : nullptr;
     if (!seeds)
         return;
-    SetSolutionSeed(aResult.Seed, aCriterion);
+    SetSolutionSeed(aSummary.Seed, aCriterion);
     const IListOfSeedsPtr list = seeds->GetSeeds(ClampSeedCriterion(aCriterion));
     list->ClearAllSchemeSeeds();
-    for (int n = 0; n < int(aResult.Schemes.size()); ++n) {
+    if (aSummary.Deep) {
+        for (int n = 0; n < int(aSummary.Starts.size()); ++n) {
+            const IDoubleSeedPtr pair = list->SchemeSeed(n);
+            pair->SetF(aSummary.Starts[std::size_t(n)].F);
+            pair->SetG(aSummary.Starts[std::size_t(n)].G);
+        }
+        return;
+    }
+    for (int n = 0; n < aSummary.SchemeCount; ++n) {
         const IDoubleSeedPtr pair = list->SchemeSeed(n);
         pair->SetF(0);
         pair->SetG(0);
     }
+}
+
+// Deep starts are told by their mark; an empty pair reads as two equal generator states.
+std::vector<TSchemeStart> TEngine::StoredStarts(int aCriterion) const
+{
+    std::vector<TSchemeStart> starts;
+    const IAllSeedsPtr seeds = fTask ? fTask->GetSeeds() : nullptr;
+    if (!seeds)
+        return starts;
+    const IListOfSeedsPtr list = seeds->GetSeeds(ClampSeedCriterion(aCriterion));
+    for (int n = 0; n < list->SchemeSeedsCount(); ++n) {
+        const IDoubleSeedPtr pair = list->SchemeSeed(n);
+        const TSchemeStart start{pair->GetF(), pair->GetG()};
+        const bool marked = start.G >= kDeepStartMark && start.G <= kDeepSkipMark && start.F != start.G;
+        if (!marked)
+            return {};
+        starts.push_back(start);
+    }
+    return starts;
 }
 
 } // namespace kestrix

@@ -9,6 +9,7 @@
 #include "engine/uCutParams.h"
 #include "engine/uEngineCallback.h"
 #include "engine/uPassInput.h"
+#include "engine/uPassWorkers.h"
 #include "engine/uRectangleCollection.h"
 #include "engine/uSolverPass.h"
 #include "model/uCutTask.h"
@@ -124,6 +125,10 @@ public:
     std::int32_t SchemeSeed(int aSchemeIndex, int aCriterion) const override;
     void SetSolutionSeed(std::int32_t aSeed, int aCriterion);
     void StoreSeeds(const TPassResult &aResult, int aCriterion);
+    void StoreSeeds(const TPassSummary &aSummary, int aCriterion);
+    // The starts stored for criterion aCriterion when its result came from the deep search; empty for
+    // a classic result.
+    std::vector<TSchemeStart> StoredStarts(int aCriterion) const;
 
     // The engine settings that say whether schemes and solutions are cleared up afterwards (they change
     // no result).
@@ -139,6 +144,9 @@ private:
     void loadMaterials(const ICutToolPtr &aTool);
     void loadPieces();
     TSolverPass &pass();
+    int runChain(IEngineCallback *aCallback);
+    int runNumbered(IEngineCallback *aCallback);
+    TPassJob numberedJob(std::int32_t aRunSeed, std::int32_t aNumber) const;
 
     ICutTaskPtr fTask;
     TCutParams fParams;
@@ -157,6 +165,8 @@ private:
     // The materials behind the material rectangles and whether each is a full sheet.
     std::vector<std::pair<const ICutItem *, bool>> fMatrixSources;
     std::unique_ptr<TSolverPass> fPass;
+    // The numbered passes' workers, kept from run to run with their pools.
+    std::unique_ptr<TPassWorkers> fWorkers;
 };
 
 } // namespace kestrix

@@ -123,8 +123,15 @@ bool beatsOnCriterion(int aCriterion, const TBestInfo &aCurrent, const TBestInfo
 bool UpdateBest(TBestTable &aBest, const TPassResult &aResult, int aStrategy, std::int32_t aRandomPasses,
                 bool aReplaying, bool aItsReel, const std::function<void(int)> &aStoreSeeds)
 {
+    return UpdateBestInfo(aBest, BestInfoFromResult(aResult, aRandomPasses, aItsReel), aStrategy, aReplaying,
+                          aStoreSeeds);
+}
+
+bool UpdateBestInfo(TBestTable &aBest, const TBestInfo &aCurrent, int aStrategy, bool aReplaying,
+                    const std::function<void(int)> &aStoreSeeds)
+{
     TBestInfo &current = aBest[bsCurrent];
-    current = BestInfoFromResult(aResult, aRandomPasses, aItsReel);
+    current = aCurrent;
     if (!current.Valid)
         return false;
     bool improved = false;

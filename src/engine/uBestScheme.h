@@ -70,6 +70,9 @@ bool FinalTieBreak(const TBestInfo &a, const TBestInfo &b);
 // best is not valid yet). aStoreSeeds(i) is called for each criterion whose best changed, except while
 // stored seeds are still being replayed and i is not the strategy of the pass. Returns whether a best
 // changed.
+// The same for a pass summed up already.
+bool UpdateBestInfo(TBestTable &aBest, const TBestInfo &aCurrent, int aStrategy, bool aReplaying,
+                    const std::function<void(int)> &aStoreSeeds);
 bool UpdateBest(TBestTable &aBest, const TPassResult &aResult, int aStrategy, std::int32_t aRandomPasses,
                 bool aReplaying, bool aItsReel, const std::function<void(int)> &aStoreSeeds);
 

@@ -189,6 +189,36 @@ std::int32_t TEntryCollection::Insert(TEntry *aEntry)
     return low;
 }
 
+void TEntryCollection::SaveState(TState &aState) const
+{
+    aState.Order = Items();
+    aState.Remaining.clear();
+    aState.Records.resize(aState.Order.size());
+    aState.RecordCounts.clear();
+    for (std::size_t i = 0; i < aState.Order.size(); ++i) {
+        const TEntry *entry = aState.Order[i];
+        aState.Remaining.push_back(entry->Remaining);
+        aState.Records[i] = entry->Flats.Items();
+        for (const TRectangle *record : entry->Flats)
+            aState.RecordCounts.push_back(record->Count);
+    }
+}
+
+void TEntryCollection::RestoreState(const TState &aState)
+{
+    Items() = aState.Order;
+    Exhausted.DeleteAll();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < aState.Order.size(); ++i) {
+        TEntry *entry = aState.Order[i];
+        entry->Remaining = aState.Remaining[i];
+        entry->Flats.Items() = aState.Records[i];
+        entry->StartScheme();
+        for (TRectangle *record : entry->Flats)
+            record->Count = aState.RecordCounts[count++];
+    }
+}
+
 TEntry *TEntryCollection::EntryOfRecord(const TRectangle *aRecord) const
 {
     for (TEntry *entry : Items())

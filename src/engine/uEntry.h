@@ -60,6 +60,18 @@ public:
 
     TItemCollection<TEntry> Exhausted;
 
+    // The entries between two schemes: their order, counts and piece records. A scheme tried and given
+    // up is undone by restoring it, which puts back exactly the state the next try starts from.
+    struct TState
+    {
+        std::vector<TEntry *> Order;
+        std::vector<std::int32_t> Remaining;
+        std::vector<std::vector<TRectangle *>> Records;
+        std::vector<std::int32_t> RecordCounts;
+    };
+    void SaveState(TState &aState) const;
+    void RestoreState(const TState &aState);
+
     // Entry objects made so far, in use or not.
     std::size_t PoolSize() const { return fPool.size(); }
     // Whether every entry of the last Build is longer than 0 both ways (an engine's task always is).

@@ -8,6 +8,16 @@
 
 namespace kestrix {
 
+// Where a scheme of a deep search result starts: the generator state (F) and the word that picks how
+// its pieces are chosen (G), as the seed store keeps them per scheme.
+struct TSchemeStart
+{
+    std::int32_t F = 0;
+    std::int32_t G = 0;
+    friend bool operator==(const TSchemeStart &, const TSchemeStart &) = default;
+};
+
+
 struct TPassResult
 {
     explicit TPassResult(const TCutParams &aParams) : SolToUse("SolToUse", aParams), ToSave("ToSave", aParams) {}
@@ -17,6 +27,8 @@ struct TPassResult
         Ok = true;
         Stopped = false;
         Seed = 0;
+        Deep = false;
+        Starts.clear();
         Schemes.clear();
         SolToUse.DeleteAll();
         ToSave.DeleteAll();
@@ -33,6 +45,11 @@ struct TPassResult
     bool Stopped = false;
     // The generator state the pass started from: the seed that rebuilds it.
     std::int32_t Seed = 0;
+    // Made by the deep search: every scheme has its own start (StartSeed, and SchemeSeed for the way
+    // its pieces are chosen), which rebuilds it.
+    bool Deep = false;
+    // A deep result's starts, one per material it came to, in order (passed-over ones included).
+    std::vector<TSchemeStart> Starts;
     std::vector<TEngineScheme *> Schemes;
     // Free areas left on the last scheme; materials not used.
     TRectangleCollection SolToUse;

@@ -138,6 +138,8 @@ public:
 
     // Takes every rectangle back; pointers handed out before are dead.
     void Reset() { fUsed = 0; }
+    // Takes back the rectangles handed out since Used() was aUsed.
+    void Rewind(std::size_t aUsed) { fUsed = std::min(fUsed, aUsed); }
     std::size_t Used() const { return fUsed; }
     std::size_t Capacity() const { return fChunks.size() * kChunkSize; }
 

@@ -28,10 +28,12 @@ std::int32_t signedMod(std::int32_t aValue, std::int32_t aDivisor)
 
 } // namespace
 
-TSolverPass::TSolverPass(const IPassInput &aInput)
+TSolverPass::TSolverPass(const IPassInput &aInput) : TSolverPass(aInput, RandomGenerator()) {}
+
+TSolverPass::TSolverPass(const IPassInput &aInput, TRandomGenerator &aRandom)
     : fInput(aInput),
       fP(aInput.Params()),
-      fRandom(RandomGenerator()),
+      fRandom(aRandom),
       fEntries(aInput.Params()),
       fMaterials("Materials", aInput.Params()),
       fResult(aInput.Params()),
@@ -54,40 +56,71 @@ void TSolverPass::Prepare()
     fTotalFlatsArea = fInput.Flats().TotalArea();
 }
 
-const TPassResult &TSolverPass::Run(int aStrategy, IEngineCallback *aPump, IPassRecorder *aRecorder)
+void TSolverPass::beginPass(std::int32_t aSeed)
 {
-    fRecorder = aRecorder;
     Prepare();
-    fRandom.SetRandSeed(fInput.SolutionSeed(aStrategy));
+    fRandom.SetRandSeed(aSeed);
     fResult.Ok = true;
-    fResult.Seed = fRandom.GetRandSeed();
-    while (fResult.Ok && !fEntries.IsEmpty()) {
-        fRandom.SetRandSeed(fInput.SchemeSeed(std::int32_t(fResult.Schemes.size()), aStrategy));
-        if (fMaterials.IsEmpty()) {
-            fResult.Ok = false;
-        } else {
-            TEngineScheme &scheme = StartScheme(fMaterials.Last());
-            fResult.Ok = FillScheme(scheme);
-            if (fResult.Ok) {
-                FinishScheme(scheme);
-                if (AcceptScheme(scheme))
-                    CommitScheme(scheme);
-                else
-                    RejectScheme(scheme);
-            }
-        }
-        if (aPump) {
-            aPump->Pump();
-            if (aPump->StopPass()) {
-                fResult.Ok = false;
-                fResult.Stopped = true;
-            }
-        }
-    }
+    fResult.Seed = aSeed;
+    fModeSeed = aSeed;
+}
+
+bool TSolverPass::pumpStops(IEngineCallback *aPump)
+{
+    if (!aPump)
+        return false;
+    aPump->Pump();
+    if (!aPump->StopPass())
+        return false;
+    fResult.Ok = false;
+    fResult.Stopped = true;
+    return true;
+}
+
+bool TSolverPass::buildScheme()
+{
+    if (fMaterials.IsEmpty())
+        return false;
+    TEngineScheme &scheme = StartScheme(fMaterials.Last());
+    if (!FillScheme(scheme))
+        return false;
+    FinishScheme(scheme);
+    if (AcceptScheme(scheme))
+        CommitScheme(scheme);
+    else
+        RejectScheme(scheme);
+    return true;
+}
+
+const TPassResult &TSolverPass::endPass()
+{
     if (fResult.Ok)
         FinishPass();
     fRecorder = nullptr;
     return fResult;
+}
+
+const TPassResult &TSolverPass::Run(int aStrategy, IEngineCallback *aPump, IPassRecorder *aRecorder)
+{
+    fRecorder = aRecorder;
+    beginPass(fInput.SolutionSeed(aStrategy));
+    while (fResult.Ok && !fEntries.IsEmpty()) {
+        fRandom.SetRandSeed(fInput.SchemeSeed(std::int32_t(fResult.Schemes.size()), aStrategy));
+        fResult.Ok = buildScheme();
+        pumpStops(aPump);
+    }
+    return endPass();
+}
+
+const TPassResult &TSolverPass::RunFrom(std::int32_t aSeed, IEngineCallback *aPump)
+{
+    fRecorder = nullptr;
+    beginPass(aSeed);
+    while (fResult.Ok && !fEntries.IsEmpty()) {
+        fResult.Ok = buildScheme();
+        pumpStops(aPump);
+    }
+    return endPass();
 }
 
 TEngineScheme *TSolverPass::acquireScheme()
@@ -127,7 +160,8 @@ TEngineScheme &TSolverPass::StartScheme(TRectangle *aMaterial)
         entry->StartScheme();
     fRepeatBudget = fP.MultiSchemeCutting ? aMaterial->Count - 1 : 0;
     scheme.StartSeed = fRandom.GetRandSeed();
-    scheme.SchemeSeed = fRandom.GetRandSeed();
+    // A deep search scheme keeps the word that picked its construction's ways.
+    scheme.SchemeSeed = fResult.Deep ? fModeSeed : fRandom.GetRandSeed();
     return scheme;
 }
 
@@ -193,7 +227,7 @@ void TSolverPass::forceDirection(const TRectangle &aFree, int &aDir)
             fFdir = kDirHorizontalFirst;
         else if (fP.StripKind == skVertical)
             fFdir = kDirVerticalFirst;
-        else if (signedMod(fResult.Seed, 8) == 0)
+        else if (signedMod(modeSeed(), 8) == 0)
             fFdir = fRandom.Random(2) == 0 ? kDirHorizontalFirst : kDirVerticalFirst;
         fForced = true;
     } else if (aFree.CutLevel == 1) {
@@ -233,9 +267,9 @@ TEntry *TSolverPass::chooseEntry(const TRectangle &aFree, int &aRot)
             continue;
         chosen = entries[i];
         aRot = rot;
-        if (signedMod(fResult.Seed, 4) >= 2)
+        if (signedMod(modeSeed(), 4) >= 2)
             break;
-        const std::int32_t range = signedMod(fResult.Seed, 3) == 0 ? 14 : 4;
+        const std::int32_t range = signedMod(modeSeed(), 3) == 0 ? 14 : 4;
         if (fRandom.Random(range) > 0)
             break;
     }

@@ -39,10 +39,30 @@ struct TBlockChoice
     std::int32_t LevelBlock = 0;
 };
 
+// How hard the deep search tries: how many constructions of each board it compares, and how much a
+// large piece placed counts over a small one (1: plain area used; above 1, large pieces, which are
+// the hard ones to place late, go first).
+struct TDeepOptions
+{
+    std::int32_t Trials = 32;
+    double AreaExponent = 1.0;
+};
+
+// A scheme start word carries this mark, so that stored deep starts are told from the classic passes'
+// empty pairs. It is a multiple of 24, so the word's remainders by 8, 4 and 3 (the choices of the
+// construction) are those of its low part.
+inline constexpr std::int32_t kDeepStartMark = 24 * (1 << 25);
+// The word of a start that passes its material over: no try on it was taken.
+inline constexpr std::int32_t kDeepSkipMark = kDeepStartMark + 24;
+
 class TSolverPass
 {
 public:
+    // A pass that draws from the process-wide generator: the classic chain, which goes on from where
+    // the pass before left the generator.
     explicit TSolverPass(const IPassInput &aInput);
+    // A pass that draws from a generator of its own (one per thread).
+    TSolverPass(const IPassInput &aInput, TRandomGenerator &aRandom);
     TSolverPass(const TSolverPass &) = delete;
     TSolverPass &operator=(const TSolverPass &) = delete;
 
@@ -50,6 +70,15 @@ public:
     // given, is pumped after every scheme and may stop the pass there (the result is then Stopped);
     // aRecorder, when given, is told every cut. The result stays valid until the next Run.
     const TPassResult &Run(int aStrategy, IEngineCallback *aPump = nullptr, IPassRecorder *aRecorder = nullptr);
+    // The same classic pass from the generator state aSeed, without asking the input for seeds.
+    const TPassResult &RunFrom(std::int32_t aSeed, IEngineCallback *aPump = nullptr);
+    // A deep search pass from aSeed: each board is built aOptions.Trials times from starts drawn from
+    // aSeed, and the try that places the most (weighted) area is kept. The result is Deep and its
+    // schemes carry their starts.
+    const TPassResult &RunDeep(std::int32_t aSeed, const TDeepOptions &aOptions, IEngineCallback *aPump = nullptr);
+    // Rebuilds a deep result from its seed and the starts of its schemes, one construction per board.
+    const TPassResult &ReplayDeep(std::int32_t aSeed, const std::vector<TSchemeStart> &aStarts,
+                                  IPassRecorder *aRecorder = nullptr);
 
     const TPassResult &Result() const { return fResult; }
     // Σ area × count of the task's pieces.
@@ -154,12 +183,27 @@ private:
     double curfPct(const TEngineScheme &aScheme) const;
     void takeMaterials(TRectangle *aMaterial, std::int32_t aCount);
     TEngineScheme *acquireScheme();
+    void beginPass(std::int32_t aSeed);
+    bool pumpStops(IEngineCallback *aPump);
+    // Builds, finishes and accepts or rejects one scheme on the last material from the current
+    // generator state; false when the pass cannot go on.
+    bool buildScheme();
+    bool buildFrom(const TSchemeStart &aStart);
+    // Builds one scheme on aMaterial from aStart, scores it and undoes it.
+    double tryScheme(TRectangle *aMaterial, const TSchemeStart &aStart, const TDeepOptions &aOptions,
+                     const TEntryCollection::TState &aState);
+    double schemeScore(const TEngineScheme &aScheme, const TDeepOptions &aOptions) const;
+    const TPassResult &endPass();
 
     const IPassInput &fInput;
     const TCutParams &fP;
     // Told every cut while a chosen result is rebuilt; null for the passes of a run.
     IPassRecorder *fRecorder = nullptr;
     TRandomGenerator &fRandom;
+    // The word whose remainders pick the construction's ways: the pass seed, or a deep scheme's G.
+    std::int32_t modeSeed() const { return fResult.Deep ? fModeSeed : fResult.Seed; }
+    std::int32_t fModeSeed = 0;
+    TEntryCollection::TState fEntryState;
     TRectanglePool fPool;
     TEntryCollection fEntries;
     TRectangleCollection fMaterials;

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <cstdint>
 
 namespace kestrix {
@@ -337,11 +338,44 @@ bool ParseSeedFile(const QByteArray &aContent, IAllSeeds &aSeeds)
     return readSchemeSeeds(lines, aSeeds) && whole;
 }
 
+namespace {
+
+// The pairs of a list that hold something: an empty pair reads as the generator state twice.
+int storedPairs(IListOfSeeds &aList)
+{
+    for (int j = 0; j < aList.SchemeSeedsCount(); ++j) {
+        const IDoubleSeedPtr pair = aList.SchemeSeed(j);
+        if (pair->GetF() == pair->GetG())
+            return 0;
+    }
+    return aList.SchemeSeedsCount();
+}
+
+} // namespace
+
+// The six solution seeds; then, only when some list holds scheme pairs (results that are rebuilt
+// scheme by scheme), the block of pairs that the reader takes after them.
 QList<QByteArray> SeedFileLines(const IAllSeeds &aSeeds)
 {
     QList<QByteArray> lines;
     for (int i = 0; i < kSeedListCount; ++i)
         lines.append(IntText(aSeeds.GetSeeds(i)->GetSolSeed()));
+    std::array<int, kSeedListCount> pairs{};
+    bool any = false;
+    for (int i = 0; i < kSeedListCount; ++i) {
+        pairs[std::size_t(i)] = storedPairs(*aSeeds.GetSeeds(i));
+        any = any || pairs[std::size_t(i)] > 0;
+    }
+    if (!any)
+        return lines;
+    for (int i = 0; i < kSeedListCount; ++i) {
+        const IListOfSeedsPtr list = aSeeds.GetSeeds(i);
+        lines.append(IntText(pairs[std::size_t(i)]));
+        for (int j = 0; j < pairs[std::size_t(i)]; ++j) {
+            const IDoubleSeedPtr pair = list->SchemeSeed(j);
+            lines.append(IntText(pair->GetF()) + ' ' + IntText(pair->GetG()));
+        }
+    }
     return lines;
 }
 

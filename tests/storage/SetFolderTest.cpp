@@ -205,8 +205,9 @@ TEST_F(SetFolderFixture, SeedsComeFromTheSeedFileWithItsOptionalSchemeSeeds)
     EXPECT_EQ(seeds->GetSeeds(2)->SchemeSeed(0)->GetG(), 6);
     EXPECT_EQ(seeds->GetSeeds(3)->SchemeSeedsCount(), 0);
 
-    // Written back: the six solution seeds.
-    EXPECT_EQ(SeedFileLines(*seeds), (QList<QByteArray>{"11", "12", "13", "14", "15", "-16"}));
+    // Written back: the six solution seeds and the pairs, which rebuild results scheme by scheme.
+    EXPECT_EQ(SeedFileLines(*seeds), (QList<QByteArray>{"11", "12", "13", "14", "15", "-16", "2", "1 2", "3 4", "0",
+                                                        "1", "5 6", "0", "0", "0"}));
 }
 
 TEST_F(SetFolderFixture, ASetWithoutSeedFileGetsFreshSeedsEveryTime)
