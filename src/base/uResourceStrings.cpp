@@ -899,6 +899,12 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::SdfStatusTask, "Order:"},
     // Opening an archived solution from the archive window.
     {TResString::ArchiwumUnreadable, "The archived solution \"%1\" cannot be read: the file is damaged or was not written by this program."},
+    // The optimiser's search mode and threads on the options dialog's general page.
+    {TResString::OpSearchMode, "Search:"},
+    {TResString::OpSearchClassic, "Classic passes"},
+    {TResString::OpSearchDeep, "Deep search: fewer boards"},
+    {TResString::OpThreads, "Threads:"},
+    {TResString::OpThreadsAllCores, "All cores"},
 };
 
 } // namespace

@@ -860,6 +860,12 @@ enum class TResString {
     SdfStatusTask,
     // Opening an archived solution from the archive window.
     ArchiwumUnreadable,
+    // The optimiser's search mode and threads on the options dialog's general page.
+    OpSearchMode,
+    OpSearchClassic,
+    OpSearchDeep,
+    OpThreads,
+    OpThreadsAllCores,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

@@ -201,6 +201,32 @@ bool takeRound(const QString &aName, const QString &aValue, TOptimiseOptions &aO
     return aOptions.Round.has_value();
 }
 
+bool takeSearch(const QString &aName, const QString &aValue, TOptimiseOptions &aOptions, QString &aError)
+{
+    aOptions.Search = namedValue<TSearchMode>(aName, aValue, {SearchModeName(smClassic), SearchModeName(smDeep)},
+                                              {smClassic, smDeep}, aError);
+    return aOptions.Search.has_value();
+}
+
+// "chain" is the classic single chain, which the engine runs for 0 threads.
+bool takeThreads(const QString &aName, const QString &aValue, TOptimiseOptions &aOptions, QString &aError)
+{
+    if (aValue == u"chain") {
+        aOptions.Threads = 0;
+        return true;
+    }
+    const std::optional<qlonglong> threads = wholeNumber(aValue, 1, kMaxOptimiserThreads);
+    if (!threads) {
+        aError = QStringLiteral("the option %1 needs a whole number from 1 to %2 or chain, not \"%3\"")
+                     .arg(aName)
+                     .arg(kMaxOptimiserThreads)
+                     .arg(aValue);
+        return false;
+    }
+    aOptions.Threads = int(*threads);
+    return true;
+}
+
 bool takeCriterion(const QString &aName, const QString &aValue, TOptimiseOptions &aOptions, QString &aError)
 {
     const std::optional<int> criterion = namedValue<int>(aName, aValue, criterionNames(), {0, 1, 2, 3, 4, 5}, aError);
@@ -231,6 +257,8 @@ const std::vector<TValueOption> &valueOptions()
         {QStringLiteral("--seed"), ogRun, takeSeed},
         {QStringLiteral("--round"), ogRun, takeRound},
         {QStringLiteral("--criterion"), ogRun, takeCriterion},
+        {QStringLiteral("--search"), ogRun, takeSearch},
+        {QStringLiteral("--threads"), ogRun, takeThreads},
         {QStringLiteral("--sol"), ogOutput, text(&TOptimiseOptions::SolFile)},
         {QStringLiteral("--xml"), ogOutput, text(&TOptimiseOptions::XmlFile)},
         {QStringLiteral("--png"), ogOutput, text(&TOptimiseOptions::PngDir)},
@@ -366,6 +394,11 @@ bool TOptimiseOptions::FileToStandardOutput() const
 QString CriterionName(int aCriterion)
 {
     return criterionNames().value(aCriterion);
+}
+
+QString SearchModeName(TSearchMode aMode)
+{
+    return aMode == smDeep ? QStringLiteral("deep") : QStringLiteral("classic");
 }
 
 bool ParseOptimiseOptions(const QStringList &aArguments, TOptimiseOptions &aOptions, QString &aError)

@@ -4,6 +4,7 @@
 // from which seed, and what it reports.
 
 #include "base/uCutTypes.h"
+#include "settings/uSettingsTypes.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ struct TOptimiseOptions
     std::optional<TOverPrecisionAction> Round;
     // Which best result is the chosen one (a TBestCriteria ordinal).
     int Criterion = 0;
+    // The search mode and the optimiser's threads (0: the classic single chain); empty takes the ini's.
+    std::optional<TSearchMode> Search;
+    std::optional<int> Threads;
 
     bool Json = false;
     // Files written from the chosen result: the enciphered solution file as the archive writes it,
@@ -70,6 +74,8 @@ struct TOptimiseOptions
 
 // The names of the criteria on the command line and in the JSON, in TBestCriteria order.
 QString CriterionName(int aCriterion);
+// The name of a search mode on the command line and in the reports: "classic" or "deep".
+QString SearchModeName(TSearchMode aMode);
 
 // False with aError set to a one-line reason for an unknown, malformed, missing or conflicting option,
 // and for an output that this build cannot make yet.

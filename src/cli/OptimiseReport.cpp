@@ -94,6 +94,13 @@ QString sawReason(const TEngine &aEngine)
         .arg(limits.join(QStringLiteral(", ")));
 }
 
+QString threadsText(int aThreads)
+{
+    if (aThreads == 0)
+        return QStringLiteral("single chain");
+    return countText(aThreads, "thread", "threads");
+}
+
 QString bestTable(const TOptimiseResult &aResult)
 {
     TTextTable table({{QStringLiteral("Criterion")},
@@ -149,6 +156,8 @@ QJsonDocument OptimiseJson(const TOptimiseResult &aResult)
                                      {QStringLiteral("passes"), aResult.Passes},
                                      {QStringLiteral("seconds"), aResult.Seconds},
                                      {QStringLiteral("passes_per_second"), PassesPerSecond(aResult)},
+                                     {QStringLiteral("search"), SearchModeName(aResult.Search)},
+                                     {QStringLiteral("threads"), aResult.Threads},
                                      {QStringLiteral("criterion"), CriterionName(aResult.Criterion)},
                                      {QStringLiteral("best"), best},
                                      {QStringLiteral("solution"), aResult.Solution}});
@@ -159,10 +168,11 @@ QString OptimiseSummary(const TOptimiseResult &aResult)
     QString text = QStringLiteral("Order \"%1\" on sheet \"%2\" (%3 x %4 mm)\n")
                        .arg(TerminalText(aResult.OrderName), TerminalText(aResult.SheetName),
                             MillimetreText(aResult.SheetWidth), MillimetreText(aResult.SheetHeight));
-    text += QStringLiteral("%1 passes in %2 s (%3 passes per second)\n\n")
+    text += QStringLiteral("%1 passes in %2 s (%3 passes per second)\n")
                 .arg(aResult.Passes)
                 .arg(aResult.Seconds, 0, 'f', 2)
                 .arg(PassesPerSecond(aResult), 0, 'f', 1);
+    text += QStringLiteral("Search: %1, %2\n\n").arg(SearchModeName(aResult.Search), threadsText(aResult.Threads));
     text += bestTable(aResult);
     text += QStringLiteral("* the chosen criterion\n");
     // The criterion's waste, which decides between results, leaves the rest of the last board out;

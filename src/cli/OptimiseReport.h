@@ -22,6 +22,8 @@ struct TOptimiseResult
     int Passes = 0;
     double Seconds = 0;
     int Criterion = 0; // the chosen criterion, a TBestCriteria ordinal
+    TSearchMode Search = smClassic;
+    int Threads = 0; // 0: the classic single chain
     TBestTable Best{};
     // The solution seed of each criterion's seed list after the run.
     std::array<std::int32_t, kBestCount> Seeds{};
@@ -43,11 +45,11 @@ bool HasValidResult(const TOptimiseResult &aResult);
 // the task: the stock of boards, and the saw's limits.
 QString NoValidResultMessage(const TEngine &aEngine, int aCriterion);
 
-// {"status","message","valid","passes","seconds","passes_per_second","criterion",
+// {"status","message","valid","passes","seconds","passes_per_second","search","threads","criterion",
 //  "best":{"waste":{..},..},"solution":{..}}
 QJsonDocument OptimiseJson(const TOptimiseResult &aResult);
 
-// A few lines for the terminal: the order and sheet, the passes, and a table of the best results with
+// A few lines for the terminal: the order and sheet, the passes, the search, and a table of the best results with
 // the chosen criterion marked.
 QString OptimiseSummary(const TOptimiseResult &aResult);
 

@@ -2,8 +2,10 @@
 
 #include "base/uRandom.h"
 #include "base/uSeeds.h"
+#include "settings/uGlobalSettings.h"
 #include "solution/uSolutionJson.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrix::cli {
@@ -26,6 +28,7 @@ int TOptimiseRunner::InitEngineAndTestTask(const ICutTaskPtr &aTask)
         RandomGenerator().Randomize();
     fSolution = nullptr;
     fEngine = std::make_unique<TEngine>(aTask);
+    applySearchOptions();
     fStatus = fEngine->GetStatus();
     fResult.Status = fStatus;
     // A refused task is reported too, with the seeds its order would have been run with.
@@ -45,6 +48,17 @@ void TOptimiseRunner::RunEngine()
     fResult.Seconds = limit.Seconds();
     keepBestAndSeeds();
     buildSolution();
+}
+
+// The options win over the ini, whose threads setting counts as the program counts it (0: every core).
+void TOptimiseRunner::applySearchOptions()
+{
+    const IEngineSettingsPtr settings = GetGlobalSettings()->GetEngineSettings();
+    fEngine->SetSearchMode(fOptions.Search.value_or(settings->GetSearchMode()));
+    fEngine->SetThreads(fOptions.Threads.value_or(EffectiveOptimiserThreads(settings->GetOptimiserThreads())));
+    fResult.Search = fEngine->SearchMode();
+    // The deep search has no single chain: it runs one thread where the classic search would chain.
+    fResult.Threads = fResult.Search == smDeep ? std::max(1, fEngine->Threads()) : fEngine->Threads();
 }
 
 void TOptimiseRunner::keepBestAndSeeds()

@@ -1,8 +1,9 @@
 #pragma once
 // The runner that `kestrix-cli optimise` hands the order processing: no window, a pass budget or a time
 // from the command line, and nobody to preview the result, so nothing counts as cut. It seeds the
-// generator as the progress window does (the given seed, else the clock) and keeps what the report
-// needs, the chosen criterion's solution included, before the processing disposes of the engine.
+// generator as the progress window does (the given seed, else the clock), searches as the options or
+// else the ini say, and keeps what the report needs, the chosen criterion's solution included, before
+// the processing disposes of the engine.
 
 #include "cli/OptimiseOptions.h"
 #include "cli/OptimiseReport.h"
@@ -32,6 +33,7 @@ public:
     const ICutSolutionPtr &Solution() const { return fSolution; }
 
 private:
+    void applySearchOptions();
     void keepBestAndSeeds();
     void buildSolution();
 

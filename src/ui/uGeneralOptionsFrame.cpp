@@ -44,6 +44,11 @@ QComboBox *precisionList(QWidget *aParent, const char *aName, std::initializer_l
     return list;
 }
 
+int shownThreads(int aSetting)
+{
+    return aSetting <= 0 ? 0 : std::min(aSetting, kMaxOptimiserThreads);
+}
+
 int precisionEntry(int aDecimalPlaces)
 {
     return std::clamp(aDecimalPlaces, 0, kMaxPrecisionEntry);
@@ -69,6 +74,7 @@ TGeneralOptionsFrame::TGeneralOptionsFrame(QWidget *aParent) : QWidget(aParent)
 
     // The captions of the precision lists share one column width and the lists one width, so that the
     // lists of both groups stand in one column.
+    // The search mode and the threads stand in that column too; their fields keep their own widths.
     const std::initializer_list<QLabel *> captions = {SheetAndElePrecisionLabel, VeneersPrecisionLabel,
                                                       WorkPrecisionLabel};
     int captionWidth = 0;
@@ -77,10 +83,14 @@ TGeneralOptionsFrame::TGeneralOptionsFrame(QWidget *aParent) : QWidget(aParent)
         captionWidth = std::max(captionWidth, caption->sizeHint().width());
         listWidth = std::max(listWidth, caption->buddy()->sizeHint().width());
     }
+    for (const QLabel *caption : {SearchModeLabel, ThreadsLabel})
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
     for (QLabel *caption : captions) {
         caption->setMinimumWidth(captionWidth);
         caption->buddy()->setMinimumWidth(listWidth);
     }
+    SearchModeLabel->setMinimumWidth(captionWidth);
+    ThreadsLabel->setMinimumWidth(captionWidth);
 
     connect(MoveBaseToStripCheckBox, &QCheckBox::toggled, this, [this] { updateExactBaseOnUnUsedMaterial(); });
     connect(ExactLastBaseOnStripCheckBox, &QCheckBox::toggled, this, [this] { updateExactBaseOnUnUsedMaterial(); });
@@ -142,6 +152,13 @@ QGroupBox *TGeneralOptionsFrame::engineGroup()
     WhatDoLabel = buddyLabel(TResString::OpWhatDo, WhatDoComboBox, group);
     ShowOverPrecisionAskWindowCheckBox =
         named(new QCheckBox(res(TResString::OpShowOverPrecisionAsk), group), "ShowOverPrecisionAskWindowCheckBox");
+    SearchModeComboBox =
+        precisionList(group, "SearchModeComboBox", {res(TResString::OpSearchClassic), res(TResString::OpSearchDeep)});
+    SearchModeLabel = buddyLabel(TResString::OpSearchMode, SearchModeComboBox, group);
+    ThreadsSpinBox = named(new QSpinBox(group), "ThreadsSpinBox");
+    ThreadsSpinBox->setRange(0, kMaxOptimiserThreads);
+    ThreadsSpinBox->setSpecialValueText(res(TResString::OpThreadsAllCores));
+    ThreadsLabel = buddyLabel(TResString::OpThreads, ThreadsSpinBox, group);
     ClampsDepthIntSpinEdit = named(new QSpinBox(group), "ClampsDepthIntSpinEdit");
     ClampsDepthIntSpinEdit->setRange(-kClampsSpinLimit, kClampsSpinLimit);
     ClampsDepthLabel = buddyLabel(TResString::OpClampsDepth, ClampsDepthIntSpinEdit, group);
@@ -157,8 +174,12 @@ QGroupBox *TGeneralOptionsFrame::engineGroup()
     grid->addWidget(WhatDoLabel, 4, 0, 1, 3);
     grid->addWidget(WhatDoComboBox, 5, 0, 1, 3, Qt::AlignLeft);
     grid->addWidget(ShowOverPrecisionAskWindowCheckBox, 6, 0, 1, 3);
-    grid->addWidget(ClampsDepthLabel, 7, 0);
-    grid->addWidget(ClampsDepthIntSpinEdit, 7, 1);
+    grid->addWidget(SearchModeLabel, 7, 0);
+    grid->addWidget(SearchModeComboBox, 7, 1, Qt::AlignLeft);
+    grid->addWidget(ThreadsLabel, 8, 0);
+    grid->addWidget(ThreadsSpinBox, 8, 1, Qt::AlignLeft);
+    grid->addWidget(ClampsDepthLabel, 9, 0);
+    grid->addWidget(ClampsDepthIntSpinEdit, 9, 1);
     grid->setColumnStretch(2, 1);
     return group;
 }
@@ -195,6 +216,11 @@ void TGeneralOptionsFrame::Load(const TApplicationSettings &aApplication, const 
     ExactBaseOnUnUsedMaterialCheckBox->setChecked(aEngine.GetExactBaseOnUnUsedMaterial());
     ShowMachine(aEngine.GetDecimalPlacesPrecisonMachine(), aEngine.GetWhatToDoInOverPrecisionCase(), true);
     ShowOverPrecisionAskWindowCheckBox->setChecked(aEngine.GetShowAskWindowForMachineOverPrecsion());
+    SearchModeComboBox->setCurrentIndex(aEngine.GetSearchMode() == smDeep ? 1 : 0);
+    // A count the box cannot show (below 0 means every core, as 0 does) is shown as what a run makes
+    // of it, and stays as written unless the user changes the box.
+    fLoadedThreads = aEngine.GetOptimiserThreads();
+    ThreadsSpinBox->setValue(shownThreads(fLoadedThreads));
 
     UseMinusSheetCountCheckBox->setChecked(aApplication.GetUseMinusSheetCount());
     DrawLineInBlackCheckBox->setChecked(aDrawLineInBlack);
@@ -214,9 +240,10 @@ void TGeneralOptionsFrame::ShowMachine(int aPrecision, TOverPrecisionAction aAct
 
 void TGeneralOptionsFrame::setEngineEnabled(bool aEnable)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{MoveBaseToStripCheckBox, ExactLastBaseOnStripCheckBox,
-                                                             ShowOverPrecisionAskWindowCheckBox, WorkPrecisionLabel,
-                                                             WorkPrecisionComboBox, WhatDoLabel, WhatDoComboBox})
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             MoveBaseToStripCheckBox, ExactLastBaseOnStripCheckBox, ShowOverPrecisionAskWindowCheckBox,
+             WorkPrecisionLabel, WorkPrecisionComboBox, WhatDoLabel, WhatDoComboBox, SearchModeLabel,
+             SearchModeComboBox, ThreadsLabel, ThreadsSpinBox})
         control->setEnabled(aEnable);
     updateExactBaseOnUnUsedMaterial();
 }
@@ -261,6 +288,9 @@ void TGeneralOptionsFrame::TakeEngine(TEngineSettings &aSettings, bool aWithMach
         aSettings.SetWhatToDoInOverPrecisionCase(ActionOfEntry(WhatDoComboBox->currentText()));
     }
     aSettings.SetShowAskWindowForMachineOverPrecsion(ShowOverPrecisionAskWindowCheckBox->isChecked());
+    aSettings.SetSearchMode(SearchModeComboBox->currentIndex() == 1 ? smDeep : smClassic);
+    const int threads = ThreadsSpinBox->value();
+    aSettings.SetOptimiserThreads(threads == shownThreads(fLoadedThreads) ? fLoadedThreads : threads);
 }
 
 bool TGeneralOptionsFrame::DrawLineInBlack() const

@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog's general page: the display unit and precisions, the optimiser's pre-cut rules and
-// the saw's precision, and two advanced switches. The saw's precision may be a solution's, shown
-// without being editable.
+// the saw's precision, the search mode and threads, and two advanced switches. The saw's precision
+// may be a solution's, shown without being editable.
 
 #include "base/uCutTypes.h"
 #include "settings/uApplicationSettings.h"
@@ -36,7 +36,8 @@ public:
     // blending, the units on lists, the minus sheet count and the two precisions.
     void TakeApplication(TApplicationSettings &aSettings) const;
     // The three pre-cut switches and the redundant pre-cut reduction that follows from them; with
-    // aWithMachine also the saw's precision and over-precision action; then the ask switch.
+    // aWithMachine also the saw's precision and over-precision action; then the ask switch, the search
+    // mode and the threads.
     void TakeEngine(TEngineSettings &aSettings, bool aWithMachine) const;
     bool DrawLineInBlack() const;
 
@@ -64,6 +65,10 @@ public:
     QLabel *WhatDoLabel = nullptr;
     QComboBox *WhatDoComboBox = nullptr;
     QCheckBox *ShowOverPrecisionAskWindowCheckBox = nullptr;
+    QLabel *SearchModeLabel = nullptr;
+    QComboBox *SearchModeComboBox = nullptr; // entries in TSearchMode order
+    QLabel *ThreadsLabel = nullptr;
+    QSpinBox *ThreadsSpinBox = nullptr; // 0 stands for every core
     QLabel *ClampsDepthLabel = nullptr;
     QSpinBox *ClampsDepthIntSpinEdit = nullptr;
     QCheckBox *UseMinusSheetCountCheckBox = nullptr;
@@ -76,6 +81,9 @@ private:
     // Precise pre-cuts on unused materials only make sense with both strip rules on.
     void updateExactBaseOnUnUsedMaterial();
     void setEngineEnabled(bool aEnable);
+
+    // The threads setting as read, which the box may show only approximately.
+    int fLoadedThreads = 0;
 };
 
 } // namespace kestrix

@@ -299,6 +299,8 @@ int TProgressForm::InitEngineAndTestTask(const ICutTaskPtr &aTask)
     fIsCutting = false;
     fRunning = true;
     fEngine = aTask ? std::make_unique<TEngine>(aTask) : std::make_unique<TEngine>();
+    // F9 runs as the options say: the search mode, and the threads (every core unless set otherwise).
+    ApplySearchSettings(*fEngine);
     fStatus = fEngine->GetStatus();
     const ICutTaskPtr task = fEngine->Task();
     fTitlePanelLabel->setText(ResString(TResString::ProgressTaskName) + (task ? task->GetName() : QString()));

@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <thread>
 
 using kestrix::test::ReadFile;
 using kestrix::test::RunCli;
@@ -91,8 +93,10 @@ struct CliOptimiseFixture : kestrix::test::TCliFixture
 TEST_F(CliOptimiseFixture, TheSameSeedAndPassesGiveTheSameReport)
 {
     const QString parts = writeParts(kKitchenParts);
-    const QStringList options{QStringLiteral("--seed"), QStringLiteral("7"),      QStringLiteral("--passes"),
-                              QStringLiteral("300"),    QStringLiteral("--trim"), QStringLiteral("10")};
+    // The single chain: the pass numbers below are the chain's.
+    const QStringList options{QStringLiteral("--seed"),    QStringLiteral("7"),    QStringLiteral("--passes"),
+                              QStringLiteral("300"),       QStringLiteral("--trim"), QStringLiteral("10"),
+                              QStringLiteral("--threads"), QStringLiteral("chain")};
     const TRun first = optimiseParts(parts, QStringLiteral("2800x2070"), options);
     const TRun second = optimiseParts(parts, QStringLiteral("2800x2070"), options);
     ASSERT_EQ(first.ExitCode, 0) << first.Context().toStdString();
@@ -128,9 +132,9 @@ TEST_F(CliOptimiseFixture, TheSameSeedAndPassesGiveTheSameReport)
     EXPECT_EQ(best(report, QStringLiteral("current")).value(QStringLiteral("num")).toInt(), 294);
 
     // Another seed starts elsewhere.
-    const TRun other = optimiseParts(parts, QStringLiteral("2800x2070"),
-                                     {QStringLiteral("--seed"), QStringLiteral("8"), QStringLiteral("--passes"),
-                                      QStringLiteral("300"), QStringLiteral("--trim"), QStringLiteral("10")});
+    QStringList otherOptions = options;
+    otherOptions[1] = QStringLiteral("8");
+    const TRun other = optimiseParts(parts, QStringLiteral("2800x2070"), otherOptions);
     ASSERT_EQ(other.ExitCode, 0) << other.Context().toStdString();
     EXPECT_NE(best(json(other), QStringLiteral("current")).value(QStringLiteral("seed")),
               best(report, QStringLiteral("current")).value(QStringLiteral("seed")));
@@ -147,11 +151,11 @@ TEST_F(CliOptimiseFixture, TheSeedIsWhereEveryStrategyFirstStarts)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Seed);
         // The new order stores no seeds, so the task's seeds of all criteria are the given state, and
-        // strategies 0 to 4 each start from it: the same result five times, kept (with its seed) by
-        // the first pass.
-        const TRun result = optimiseParts(
-            parts, QStringLiteral("2800x2070"),
-            {QStringLiteral("--seed"), QLatin1String(c.Seed), QStringLiteral("--passes"), QStringLiteral("5")});
+        // in the single chain strategies 0 to 4 each start from it: the same result five times, kept
+        // (with its seed) by the first pass.
+        const TRun result = optimiseParts(parts, QStringLiteral("2800x2070"),
+                                          {QStringLiteral("--seed"), QLatin1String(c.Seed), QStringLiteral("--passes"),
+                                           QStringLiteral("5"), QStringLiteral("--threads"), QStringLiteral("chain")});
         ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
         const QJsonObject report = json(result);
         EXPECT_EQ(report.value(QStringLiteral("passes")).toInt(), 5);
@@ -259,6 +263,111 @@ TEST_F(CliOptimiseFixture, WithoutJsonASummaryMarksTheChosenCriterion)
     EXPECT_TRUE(text.contains(QStringLiteral("20 passes in "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\ncuts *"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("\nwaste *"))) << text.toStdString();
+}
+
+// ---- Search mode and threads ----------------------------------------------------------------------------
+
+TEST_F(CliOptimiseFixture, TheSearchAndThreadsComeFromTheOptionsElseFromTheIni)
+{
+    const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, 64);
+    const QByteArray deepOnThree = "[EngineSettings]\r\nSearchMode=smDeep\r\nOptimiserThreads=3\r\n";
+    const struct
+    {
+        const char *Name;
+        QByteArray Ini;
+        QStringList Options;
+        const char *Search;
+        int Threads;
+        QString Line;
+    } cases[] = {
+        {"defaults: classic on every core", "", {}, "classic", cores,
+         QStringLiteral("Search: classic, %1 thread%2").arg(cores).arg(cores == 1 ? "" : "s")},
+        {"the ini's", deepOnThree, {}, "deep", 3, QStringLiteral("Search: deep, 3 threads")},
+        {"the options over the ini's",
+         deepOnThree,
+         {QStringLiteral("--search"), QStringLiteral("classic"), QStringLiteral("--threads"), QStringLiteral("chain")},
+         "classic", 0, QStringLiteral("Search: classic, single chain")},
+        {"one thread", "", {QStringLiteral("--threads=1")}, "classic", 1, QStringLiteral("Search: classic, 1 thread")},
+        {"the most threads", "", {QStringLiteral("--threads"), QStringLiteral("64")}, "classic", 64,
+         QStringLiteral("Search: classic, 64 threads")},
+        {"the deep search has no chain",
+         "",
+         {QStringLiteral("--search"), QStringLiteral("deep"), QStringLiteral("--threads"), QStringLiteral("chain")},
+         "deep", 1, QStringLiteral("Search: deep, 1 thread")},
+        {"more threads in the ini than a run takes", "[EngineSettings]\r\nOptimiserThreads=500\r\n", {}, "classic", 64,
+         QStringLiteral("Search: classic, 64 threads")},
+        {"fewer than none in the ini", "[EngineSettings]\r\nOptimiserThreads=-2\r\nSearchMode=smBogus\r\n", {},
+         "classic", cores, QStringLiteral("Search: classic, %1 thread%2").arg(cores).arg(cores == 1 ? "" : "s")},
+    };
+    const QString parts = writeParts(kKitchenParts);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(ini, c.Ini);
+        const QStringList run = QStringList{QStringLiteral("--seed"), QStringLiteral("2"), QStringLiteral("--passes"),
+                                            QStringLiteral("12")}
+                                + c.Options;
+        const TRun result = optimiseParts(parts, QStringLiteral("2800x2070"), run);
+        ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
+        const QJsonObject report = json(result);
+        EXPECT_EQ(report.value(QStringLiteral("search")).toString(), QLatin1String(c.Search));
+        EXPECT_EQ(report.value(QStringLiteral("threads")).toInt(-1), c.Threads);
+
+        const TRun text = optimise(
+            QStringList{QStringLiteral("--parts"), parts, QStringLiteral("--sheet-size"), QStringLiteral("2800x2070")}
+            + run);
+        ASSERT_EQ(text.ExitCode, 0) << text.Context().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(text.Out).split(u'\n').contains(c.Line)) << text.Context().toStdString();
+    }
+}
+
+// A refused task says what it would have run with, as a finished one does.
+TEST_F(CliOptimiseFixture, ARefusedTaskReportsItsSearchToo)
+{
+    const QString parts = writeParts("name,length,width,count\n");
+    const TRun result = optimiseParts(parts, QStringLiteral("2800x2070"),
+                                      {QStringLiteral("--search"), QStringLiteral("deep"), QStringLiteral("--threads"),
+                                       QStringLiteral("5")});
+    EXPECT_EQ(result.ExitCode, 2) << result.Context().toStdString();
+    const QJsonObject report = json(result);
+    EXPECT_EQ(report.value(QStringLiteral("search")).toString(), QStringLiteral("deep"));
+    EXPECT_EQ(report.value(QStringLiteral("threads")).toInt(), 5);
+}
+
+// The single chain is the optimiser as it always ran: these are the best results the tool reported for
+// this order, seed and budget before it had threads, and a change to them is a change to every seeded
+// run users have kept.
+TEST_F(CliOptimiseFixture, TheChainGivesTheResultsSeededRunsAlwaysGave)
+{
+    const struct
+    {
+        const char *Criterion;
+        int Num;
+        std::int32_t Seed;
+        int Cuts;
+        double CutLength;
+        int Packets;
+    } expected[] = {
+        {"waste", 124, -146192053, 26, 30196, 7},      {"schemes", 124, -146192053, 26, 30196, 7},
+        {"cut-length", 44, -2033652839, 25, 28459, 6}, {"cuts", 113, 482163703, 24, 28694.5, 6},
+        {"packets", 280, 1575773786, 25, 30538, 5},    {"current", 294, -2143972185, 27, 33918.5, 8},
+    };
+    const QString parts = writeParts(kKitchenParts);
+    const TRun result = optimiseParts(parts, QStringLiteral("2800x2070"),
+                                      {QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--passes"),
+                                       QStringLiteral("300"), QStringLiteral("--trim"), QStringLiteral("10"),
+                                       QStringLiteral("--threads"), QStringLiteral("chain")});
+    ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
+    const QJsonObject report = json(result);
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.Criterion);
+        const QJsonObject record = best(report, QLatin1String(e.Criterion));
+        EXPECT_EQ(record.value(QStringLiteral("num")).toInt(), e.Num);
+        EXPECT_EQ(record.value(QStringLiteral("seed")).toInt(), e.Seed);
+        EXPECT_EQ(record.value(QStringLiteral("cuts")).toInt(), e.Cuts);
+        EXPECT_DOUBLE_EQ(record.value(QStringLiteral("cut_length_mm")).toDouble(), e.CutLength);
+        EXPECT_EQ(record.value(QStringLiteral("packets")).toInt(), e.Packets);
+        EXPECT_EQ(record.value(QStringLiteral("materials")).toInt(), 1);
+    }
 }
 
 // ---- Off-cuts and stock ---------------------------------------------------------------------------------
@@ -509,6 +618,21 @@ TEST_F(CliOptimiseFixture, BadArgumentsExitWithOneLineOfReason)
         {adHoc + QStringList{QStringLiteral("--criterion"), QStringLiteral("beauty")},
          "the option --criterion takes waste|"},
         {adHoc + QStringList{QStringLiteral("--strips"), QStringLiteral("d")}, "the option --strips takes none|h|v"},
+        {adHoc + QStringList{QStringLiteral("--search"), QStringLiteral("fast")},
+         "the option --search takes classic|deep, not \"fast\""},
+        {adHoc + QStringList{QStringLiteral("--search"), QStringLiteral("Deep")}, "the option --search takes"},
+        {adHoc + QStringList{QStringLiteral("--search")}, "the option --search needs a value"},
+        {adHoc + QStringList{QStringLiteral("--threads"), QStringLiteral("0")},
+         "the option --threads needs a whole number from 1 to 64 or chain, not \"0\""},
+        {adHoc + QStringList{QStringLiteral("--threads"), QStringLiteral("65")},
+         "the option --threads needs a whole number from 1 to 64"},
+        {adHoc + QStringList{QStringLiteral("--threads"), QStringLiteral("-4")},
+         "the option --threads needs a whole number"},
+        {adHoc + QStringList{QStringLiteral("--threads"), QStringLiteral("2.5")},
+         "the option --threads needs a whole number"},
+        {adHoc + QStringList{QStringLiteral("--threads"), QStringLiteral("all")},
+         "the option --threads needs a whole number"},
+        {adHoc + QStringList{QStringLiteral("--threads=")}, "the option --threads needs a value"},
         {adHoc + QStringList{QStringLiteral("--kerf"), QStringLiteral("-1")},
          "the option --kerf needs a length of 0 mm or more"},
         {adHoc + QStringList{QStringLiteral("--stock"), QStringLiteral("-1")},

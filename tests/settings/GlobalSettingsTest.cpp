@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <thread>
+
 using namespace kestrix;
 
 namespace {
@@ -403,4 +407,57 @@ TEST_F(GlobalSettingsFixture, ProcessWideRootIsMadeOnceAndWrittenOnRelease)
     TGlobalSettingsConfig fresh = config();
     fresh.IniFile = dir.path() + QLatin1String("/none/kestrix-tests.ini");
     ConfigureGlobalSettings(fresh);
+}
+
+TEST_F(GlobalSettingsFixture, TheSearchModeAndThreadsAreReadWrittenAndReadBack)
+{
+    struct
+    {
+        QByteArray ini;
+        TSearchMode mode;
+        int threads;
+        const char *writtenMode;
+        const char *writtenThreads;
+    } const cases[] = {
+        {"", smClassic, 0, "smClassic", "0"},
+        {"[EngineSettings]\r\nSearchMode=smDeep\r\nOptimiserThreads=4\r\n", smDeep, 4, "smDeep", "4"},
+        {"[EngineSettings]\r\nSearchMode=smClassic\r\nOptimiserThreads=1\r\n", smClassic, 1, "smClassic", "1"},
+        // An unknown mode is the classic one; out-of-range thread counts are kept as written and only
+        // limited where a run takes them.
+        {"[EngineSettings]\r\nSearchMode=smWhatever\r\nOptimiserThreads=-3\r\n", smClassic, -3, "smClassic", "-3"},
+        {"[EngineSettings]\r\nSearchMode=deep\r\nOptimiserThreads=100000\r\n", smClassic, 100000, "smClassic",
+         "100000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ini.toStdString());
+        IGlobalSettingsPtr root = load(c.ini);
+        EXPECT_EQ(root->GetEngineSettings()->GetSearchMode(), c.mode);
+        EXPECT_EQ(root->GetEngineSettings()->GetOptimiserThreads(), c.threads);
+        const TIniFile ini = saved(root);
+        EXPECT_EQ(ini.Value(QStringLiteral("EngineSettings"), QStringLiteral("SearchMode")),
+                  QString::fromUtf8(c.writtenMode));
+        EXPECT_EQ(ini.Value(QStringLiteral("EngineSettings"), QStringLiteral("OptimiserThreads")),
+                  QString::fromUtf8(c.writtenThreads));
+        IGlobalSettingsPtr reread = New<TGlobalSettings>(config());
+        EXPECT_EQ(reread->GetEngineSettings()->GetSearchMode(), c.mode);
+        EXPECT_EQ(reread->GetEngineSettings()->GetOptimiserThreads(), c.threads);
+    }
+}
+
+TEST(EffectiveOptimiserThreads, ZeroOrLessIsEveryCoreAndMoreIsHeldAtTheLimit)
+{
+    const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxOptimiserThreads);
+    struct
+    {
+        int setting, expected;
+    } const cases[] = {{0, cores},
+                       {-1, cores},
+                       {std::numeric_limits<int>::min(), cores},
+                       {1, 1},
+                       {3, 3},
+                       {kMaxOptimiserThreads, kMaxOptimiserThreads},
+                       {kMaxOptimiserThreads + 1, kMaxOptimiserThreads},
+                       {std::numeric_limits<int>::max(), kMaxOptimiserThreads}};
+    for (const auto &c : cases)
+        EXPECT_EQ(EffectiveOptimiserThreads(c.setting), c.expected) << c.setting;
 }

@@ -126,6 +126,16 @@ void chooseText(TApplicationPropertisForm &aForm, QComboBox *aList, const QStrin
     choose(aForm, aList, aList->findText(aText));
 }
 
+// Replaces what a spin box holds by aText, typed, and leaves it.
+void type(TApplicationPropertisForm &aForm, QAbstractSpinBox *aBox, const QString &aText)
+{
+    bringForward(aForm, aBox);
+    aBox->setFocus();
+    QTest::keyClick(aBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(aBox, aText);
+    QTest::keyClick(aBox, Qt::Key_Tab);
+}
+
 // Writes down the refusals instead of showing them.
 class TRecordingUI : public IValidateUI
 {
@@ -327,6 +337,22 @@ std::vector<TGeneralCase> generalCases()
          [](const F &f) { return f.ShowOverPrecisionAskWindowCheckBox->isChecked(); },
          [](A &a) { click(a, a.General->ShowOverPrecisionAskWindowCheckBox); },
          [](const G &g) { return !g.GetEngineSettings()->GetShowAskWindowForMachineOverPrecsion(); }},
+        {"deep search", [] { engine()->SetSearchMode(smClassic); },
+         [](const F &f) { return f.SearchModeComboBox->currentText() == u"Classic passes"_s; },
+         [](A &a) { choose(a, a.General->SearchModeComboBox, 1); },
+         [](const G &g) { return g.GetEngineSettings()->GetSearchMode() == smDeep; }},
+        {"classic search", [] { engine()->SetSearchMode(smDeep); },
+         [](const F &f) { return f.SearchModeComboBox->currentText() == u"Deep search: fewer boards"_s; },
+         [](A &a) { choose(a, a.General->SearchModeComboBox, 0); },
+         [](const G &g) { return g.GetEngineSettings()->GetSearchMode() == smClassic; }},
+        {"threads", [] { engine()->SetOptimiserThreads(0); },
+         [](const F &f) { return f.ThreadsSpinBox->text() == u"All cores"_s; },
+         [](A &a) { type(a, a.General->ThreadsSpinBox, u"12"_s); },
+         [](const G &g) { return g.GetEngineSettings()->GetOptimiserThreads() == 12; }},
+        {"all cores", [] { engine()->SetOptimiserThreads(6); },
+         [](const F &f) { return f.ThreadsSpinBox->text() == u"6"_s; },
+         [](A &a) { type(a, a.General->ThreadsSpinBox, u"0"_s); },
+         [](const G &g) { return g.GetEngineSettings()->GetOptimiserThreads() == 0; }},
         {"minus sheet count", [] { application()->SetUseMinusSheetCount(false); },
          [](const F &f) { return !f.UseMinusSheetCountCheckBox->isChecked(); },
          [](A &a) { click(a, a.General->UseMinusSheetCountCheckBox); },
@@ -449,7 +475,8 @@ TEST_F(OptionsDialog, ASolutionsMachineIsShownDisabledAndLeavesTheApplicationsMa
                                  for (QWidget *w : std::initializer_list<QWidget *>{
                                           g.WorkPrecisionComboBox, g.WorkPrecisionLabel, g.WhatDoComboBox,
                                           g.WhatDoLabel, g.MoveBaseToStripCheckBox, g.ExactLastBaseOnStripCheckBox,
-                                          g.ShowOverPrecisionAskWindowCheckBox})
+                                          g.ShowOverPrecisionAskWindowCheckBox, g.SearchModeComboBox,
+                                          g.ThreadsSpinBox})
                                      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
                                  EXPECT_TRUE(g.UseMinusSheetCountCheckBox->isEnabled());
                                  // The scroll areas settle after the first paint.
@@ -495,6 +522,46 @@ TEST_F(OptionsDialog, APrecisionBeyondTheListsShowsHundredthsAndIsStoredAsThem)
     EXPECT_EQ(application()->GetDecimalPlacesPrecsionSheetsEle(), 2);
     EXPECT_EQ(application()->GetDecimalPlacesPrecsionVeneers(), 2);
     EXPECT_EQ(engine()->GetDecimalPlacesPrecisonMachine(), 2);
+}
+
+TEST_F(OptionsDialog, TheThreadsBoxOffersAllCoresAndOneToSixtyFourAndKeepsACountItCannotShow)
+{
+    engine()->SetOptimiserThreads(0);
+    auto form = Open();
+    QSpinBox *threads = form->General->ThreadsSpinBox;
+    EXPECT_EQ(threads->minimum(), 0);
+    EXPECT_EQ(threads->maximum(), 64);
+    type(*form, threads, u"65"_s);
+    EXPECT_LE(threads->value(), 64) << "typing beyond the range stays within it";
+    // Down from one thread is every core again.
+    threads->setValue(1);
+    bringForward(*form, threads);
+    threads->setFocus();
+    QTest::keyClick(threads, Qt::Key_Down);
+    EXPECT_EQ(threads->text(), u"All cores"_s);
+    form->reject();
+
+    // A count written into the ini by hand is shown as a run takes it and kept while the box is left
+    // alone; a changed box is stored as shown.
+    const struct
+    {
+        int Stored;
+        const char *Shown;
+    } cases[] = {{-3, "All cores"}, {200, "64"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Stored);
+        engine()->SetOptimiserThreads(c.Stored);
+        form = Open();
+        EXPECT_EQ(form->General->ThreadsSpinBox->text(), QLatin1String(c.Shown));
+        click(*form, form->General->UseMinusSheetCountCheckBox);
+        Confirm(*form);
+        EXPECT_EQ(engine()->GetOptimiserThreads(), c.Stored);
+
+        form = Open();
+        type(*form, form->General->ThreadsSpinBox, u"5"_s);
+        Confirm(*form);
+        EXPECT_EQ(engine()->GetOptimiserThreads(), 5);
+    }
 }
 
 TEST_F(OptionsDialog, TheHiddenClampsDepthIsCheckedOnOk)

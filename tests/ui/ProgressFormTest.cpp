@@ -133,17 +133,56 @@ TEST_F(ProgressForm, ABudgetedRunFillsTheColumnsWithTheSameBestResultsAsThePlain
         EXPECT_EQ(form.GetBestFrame(i)->ValueText(brNum), QString::number(form.Engine()->Best(i).Num));
     }
 
-    // The window neither takes nor gives passes: the plain runner on the same order and seed ends with
-    // the same best results.
+    // The window neither takes nor gives passes: the plain runner on the same order and seed, searching
+    // as the window's engine did, ends with the same best results.
     TEngineRunner plain(40);
     RandomGenerator().SetRandSeed(kSeed);
     ASSERT_EQ(plain.InitEngineAndTestTask(Task()), 0);
+    plain.Engine()->SetSearchMode(form.Engine()->SearchMode());
+    plain.Engine()->SetThreads(form.Engine()->Threads());
     plain.RunEngine();
     EXPECT_EQ(plain.Engine()->BestTable(), form.Engine()->BestTable());
 
     form.DisposeEngine();
     EXPECT_EQ(form.Engine(), nullptr);
     EXPECT_FALSE(form.IsRunning());
+}
+
+TEST_F(ProgressForm, TheEngineOfARunSearchesAsTheOptionsSay)
+{
+    const IEngineSettingsPtr settings = GetGlobalSettings()->GetEngineSettings();
+    // Puts the process-wide settings back however the test ends.
+    struct TRestore
+    {
+        IEngineSettingsPtr Settings;
+        TSearchMode Mode;
+        int Threads;
+        ~TRestore()
+        {
+            Settings->SetSearchMode(Mode);
+            Settings->SetOptimiserThreads(Threads);
+        }
+    } const restore{settings, settings->GetSearchMode(), settings->GetOptimiserThreads()};
+    const int cores = EffectiveOptimiserThreads(0);
+    const struct
+    {
+        TSearchMode Mode;
+        int Setting;
+        int Threads;
+    } cases[] = {{smClassic, 0, cores}, {smDeep, 3, 3}, {smClassic, 1, 1}, {smDeep, 500, kMaxOptimiserThreads},
+                 {smClassic, -1, cores}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.Mode) << ", threads " << c.Setting);
+        settings->SetSearchMode(c.Mode);
+        settings->SetOptimiserThreads(c.Setting);
+        TProgressForm form;
+        form.SetFixedSeed(kSeed);
+        ASSERT_EQ(form.InitEngineAndTestTask(Task()), 0);
+        ASSERT_NE(form.Engine(), nullptr);
+        EXPECT_EQ(form.Engine()->SearchMode(), c.Mode);
+        EXPECT_EQ(form.Engine()->Threads(), c.Threads);
+        form.DisposeEngine();
+    }
 }
 
 TEST_F(ProgressForm, AColumnShowsItsCandidateInTheDisplayUnit)
