@@ -357,15 +357,13 @@ int TEngine::runChain(IEngineCallback *aCallback)
 
 namespace {
 
-// How the deep search tries: the number of tries of each board and how much large pieces count vary
-// from pass to pass, so that the passes look at different good plans.
+// How many tries of each board the deep search compares varies from pass to pass: a few passes of
+// many tries, more passes of fewer, each looking at other plans.
 TDeepOptions deepOptions(std::int32_t aNumber)
 {
-    static constexpr std::int32_t kTrials[] = {16, 32, 64, 32};
-    static constexpr double kExponents[] = {1.0, 1.0, 1.3, 1.6};
+    static constexpr std::int32_t kTrials[] = {16, 32, 64};
     TDeepOptions options;
     options.Trials = kTrials[std::size_t(aNumber) % std::size(kTrials)];
-    options.AreaExponent = kExponents[std::size_t(aNumber / 4) % std::size(kExponents)];
     return options;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/uEngineCallback.h"
 #include "engine/uSolverPass.h"
 
-#include <cmath>
 #include <limits>
 
 namespace kestrix {
@@ -28,26 +27,16 @@ TSchemeStart drawStart(TRandomGenerator &aDraws)
 
 } // namespace
 
-double TSolverPass::schemeScore(const TEngineScheme &aScheme, const TDeepOptions &aOptions) const
+// The share of the board that the pieces take.
+double TSolverPass::schemeScore(const TEngineScheme &aScheme) const
 {
-    if (aScheme.CutFlats.IsEmpty())
-        return -1;
     const double board = aScheme.Material.Area();
-    if (board <= 0)
+    if (aScheme.CutFlats.IsEmpty() || board <= 0)
         return -1;
-    double placed = 0;
-    if (aOptions.AreaExponent == 1.0) {
-        placed = aScheme.FlatsArea;
-    } else {
-        for (const TRectangle *piece : aScheme.CutFlats)
-            placed += std::pow(piece->Area() / board, aOptions.AreaExponent);
-        return placed;
-    }
-    return placed / board;
+    return aScheme.FlatsArea / board;
 }
 
-double TSolverPass::tryScheme(TRectangle *aMaterial, const TSchemeStart &aStart, const TDeepOptions &aOptions,
-                              const TEntryCollection::TState &aState)
+double TSolverPass::tryScheme(TRectangle *aMaterial, const TSchemeStart &aStart, const TEntryCollection::TState &aState)
 {
     const std::size_t poolMark = fPool.Used();
     fRandom.SetRandSeed(aStart.F);
@@ -57,7 +46,7 @@ double TSolverPass::tryScheme(TRectangle *aMaterial, const TSchemeStart &aStart,
     if (FillScheme(scheme)) {
         FinishScheme(scheme);
         // An off-cut that the rules would not take is worth less than any board they take.
-        score = AcceptScheme(scheme) ? schemeScore(scheme, aOptions) : -1;
+        score = AcceptScheme(scheme) ? schemeScore(scheme) : -1;
     }
     fEntries.RestoreState(aState);
     if (fSchemesUsed > 0 && fSchemePool[fSchemesUsed - 1].get() == &scheme)
@@ -66,12 +55,8 @@ double TSolverPass::tryScheme(TRectangle *aMaterial, const TSchemeStart &aStart,
     return score;
 }
 
-const TPassResult &TSolverPass::RunDeep(std::int32_t aSeed, const TDeepOptions &aOptions, IEngineCallback *aPump)
+void TSolverPass::deepBoards(TRandomGenerator &aDraws, const TDeepOptions &aOptions, IEngineCallback *aPump)
 {
-    fRecorder = nullptr;
-    beginPass(aSeed);
-    fResult.Deep = true;
-    TRandomGenerator draws(aSeed);
     const std::int32_t trials = std::max(aOptions.Trials, 1);
     while (fResult.Ok && !fEntries.IsEmpty()) {
         if (fMaterials.IsEmpty()) {
@@ -83,8 +68,8 @@ const TPassResult &TSolverPass::RunDeep(std::int32_t aSeed, const TDeepOptions &
         TSchemeStart best;
         double bestScore = -std::numeric_limits<double>::infinity();
         for (std::int32_t t = 0; t < trials && fResult.Ok; ++t) {
-            const TSchemeStart start = drawStart(draws);
-            const double score = tryScheme(material, start, aOptions, fEntryState);
+            const TSchemeStart start = drawStart(aDraws);
+            const double score = tryScheme(material, start, fEntryState);
             if (score > bestScore) {
                 bestScore = score;
                 best = start;
@@ -99,6 +84,15 @@ const TPassResult &TSolverPass::RunDeep(std::int32_t aSeed, const TDeepOptions &
         fResult.Starts.push_back(best);
         fResult.Ok = buildFrom(best);
     }
+}
+
+const TPassResult &TSolverPass::RunDeep(std::int32_t aSeed, const TDeepOptions &aOptions, IEngineCallback *aPump)
+{
+    fRecorder = nullptr;
+    beginPass(aSeed);
+    fResult.Deep = true;
+    TRandomGenerator draws(aSeed);
+    deepBoards(draws, aOptions, aPump);
     return endPass();
 }
 

@@ -39,13 +39,10 @@ struct TBlockChoice
     std::int32_t LevelBlock = 0;
 };
 
-// How hard the deep search tries: how many constructions of each board it compares, and how much a
-// large piece placed counts over a small one (1: plain area used; above 1, large pieces, which are
-// the hard ones to place late, go first).
+// How hard the deep search tries: how many constructions of each board it compares.
 struct TDeepOptions
 {
     std::int32_t Trials = 32;
-    double AreaExponent = 1.0;
 };
 
 // A scheme start word carries this mark, so that stored deep starts are told from the classic passes'
@@ -73,7 +70,7 @@ public:
     // The same classic pass from the generator state aSeed, without asking the input for seeds.
     const TPassResult &RunFrom(std::int32_t aSeed, IEngineCallback *aPump = nullptr);
     // A deep search pass from aSeed: each board is built aOptions.Trials times from starts drawn from
-    // aSeed, and the try that places the most (weighted) area is kept. The result is Deep and its
+    // aSeed, and the try that places the most area is kept. The result is Deep and its
     // schemes carry their starts.
     const TPassResult &RunDeep(std::int32_t aSeed, const TDeepOptions &aOptions, IEngineCallback *aPump = nullptr);
     // Rebuilds a deep result from its seed and the starts of its schemes, one construction per board.
@@ -190,10 +187,10 @@ private:
     bool buildScheme();
     bool buildFrom(const TSchemeStart &aStart);
     // Builds one scheme on aMaterial from aStart, scores it and undoes it.
-    double tryScheme(TRectangle *aMaterial, const TSchemeStart &aStart, const TDeepOptions &aOptions,
-                     const TEntryCollection::TState &aState);
-    double schemeScore(const TEngineScheme &aScheme, const TDeepOptions &aOptions) const;
+    double tryScheme(TRectangle *aMaterial, const TSchemeStart &aStart, const TEntryCollection::TState &aState);
+    double schemeScore(const TEngineScheme &aScheme) const;
     const TPassResult &endPass();
+    void deepBoards(TRandomGenerator &aDraws, const TDeepOptions &aOptions, IEngineCallback *aPump);
 
     const IPassInput &fInput;
     const TCutParams &fP;
