@@ -136,8 +136,10 @@ TEST_F(ProgressForm, ABudgetedRunFillsTheColumnsWithTheSameBestResultsAsThePlain
     // The window neither takes nor gives passes: the plain runner on the same order and seed, searching
     // as the window's engine did, ends with the same best results.
     TEngineRunner plain(40);
+    // Making a task draws from the generator: the seed goes in after it, as the window seeds its run.
+    const ICutTaskPtr plainTask = Task();
     RandomGenerator().SetRandSeed(kSeed);
-    ASSERT_EQ(plain.InitEngineAndTestTask(Task()), 0);
+    ASSERT_EQ(plain.InitEngineAndTestTask(plainTask), 0);
     plain.Engine()->SetSearchMode(form.Engine()->SearchMode());
     plain.Engine()->SetThreads(form.Engine()->Threads());
     plain.RunEngine();
