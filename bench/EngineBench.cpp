@@ -81,6 +81,31 @@ static void BM_EngineRun(benchmark::State &state)
 }
 BENCHMARK(BM_EngineRun)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Numbered passes on 1, 2 and 4 threads, classic (1000 passes) and deep search (50 passes): what more
+// cores give. Each thread has a pass object of its own; the engine merges the passes in their order.
+static void BM_EngineRunThreads(benchmark::State &state)
+{
+    static std::unique_ptr<TEngine> engine;
+    if (!engine)
+        engine = std::make_unique<TEngine>(bench::WorkshopTask(20240611, 12345, false));
+    const bool deep = state.range(0) != 0;
+    const int passes = deep ? 50 : 1000;
+    engine->SetSearchMode(deep ? smDeep : smClassic);
+    engine->SetThreads(int(state.range(1)));
+    for (auto _ : state) {
+        TPassCounter counter(passes);
+        engine->SetPassBudget(-1);
+        engine->Run(&counter);
+    }
+    state.SetLabel(deep ? "deep" : "classic");
+    state.counters["passes/s"] =
+        benchmark::Counter(double(state.iterations()) * passes, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EngineRunThreads)
+    ->ArgsProduct({{0, 1}, {1, 2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // ---- Orders of many distinct part lines -------------------------------------------------------------
 //
 // One piece of each size: a pass tries every entry on every free rectangle, and building the entries

@@ -10,6 +10,7 @@
 #include "solution/uResultPostProcess.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace kestrix {
@@ -367,13 +368,35 @@ TDeepOptions deepOptions(std::int32_t aNumber)
     return options;
 }
 
-// Passes in a batch: enough to keep every thread busy and the batches few, no more than the budget.
-// One thread takes one pass at a time, so that its caller hears of every pass as it ends.
-std::size_t batchSize(int aThreads, std::int64_t aLeft)
+// Passes in a batch. One thread takes one pass at a time, so that its caller hears of every pass as
+// it ends. More threads take batches of about 10 to 40 ms: a batch of short passes costs more in
+// waking and waiting than in passes, a long batch keeps the caller from hearing of the passes. The
+// size changes when a batch ends, never what a pass gives.
+class TBatchSize
 {
-    const std::int64_t size = aThreads == 1 ? 1 : std::int64_t(aThreads) * 4;
-    return std::size_t(aLeft > 0 ? std::min(size, aLeft) : size);
-}
+public:
+    explicit TBatchSize(int aThreads) : fThreads(std::size_t(aThreads)), fSize(aThreads == 1 ? 1 : fThreads * 4) {}
+
+    std::size_t Next(std::int64_t aLeft) const
+    {
+        return aLeft > 0 ? std::size_t(std::min<std::int64_t>(std::int64_t(fSize), aLeft)) : fSize;
+    }
+
+    void Took(std::chrono::steady_clock::duration aTime)
+    {
+        if (fThreads == 1)
+            return;
+        if (aTime < std::chrono::milliseconds(10))
+            fSize = std::min(fSize * 2, kLargest);
+        else if (aTime > std::chrono::milliseconds(40))
+            fSize = std::max(fSize / 2, fThreads);
+    }
+
+private:
+    static constexpr std::size_t kLargest = 4096;
+    std::size_t fThreads;
+    std::size_t fSize;
+};
 
 } // namespace
 
@@ -408,15 +431,18 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
         replays.push_back(numberedJob(runSeed, n));
     std::vector<TPassJob> jobs;
     std::vector<TPassSummary> summaries;
+    TBatchSize batch(threads);
     std::int32_t number = 0;
     bool goOn = true;
     while (goOn) {
         // The budget is tested after a pass: 0 still runs one.
         const std::int64_t left = fPassBudget < 0 ? -1 : std::max(fPassBudget, 1);
         jobs.clear();
-        for (std::size_t i = 0, size = batchSize(threads, left); i < size; ++i, ++number)
+        for (std::size_t i = 0, size = batch.Next(left); i < size; ++i, ++number)
             jobs.push_back(number <= 5 ? replays[std::size_t(number)] : numberedJob(runSeed, number));
+        const auto started = std::chrono::steady_clock::now();
         fWorkers->RunBatch(jobs, summaries, fParams.ItsReel, *aCallback);
+        batch.Took(std::chrono::steady_clock::now() - started);
         for (std::size_t i = 0; i < jobs.size() && goOn; ++i) {
             const TPassSummary &summary = summaries[i];
             // An abandoned pass ends the run as if it had never started.

@@ -370,6 +370,31 @@ TEST_F(CliOptimiseFixture, TheChainGivesTheResultsSeededRunsAlwaysGave)
     }
 }
 
+// For a seed and a budget the threads change nothing, in either search: the report is the same on one
+// thread and on four but for the time it took and the threads it names.
+TEST_F(CliOptimiseFixture, OneThreadAndFourGiveTheSameRun)
+{
+    const QString parts = writeParts(kKitchenParts);
+    for (const char *search : {"classic", "deep"}) {
+        SCOPED_TRACE(search);
+        QJsonObject reports[2];
+        for (int i = 0; i < 2; ++i) {
+            const TRun result = optimiseParts(
+                parts, QStringLiteral("2800x2070"),
+                {QStringLiteral("--seed"), QStringLiteral("11"), QStringLiteral("--passes"), QStringLiteral("60"),
+                 QStringLiteral("--search"), QLatin1String(search), QStringLiteral("--threads"),
+                 i == 0 ? QStringLiteral("1") : QStringLiteral("4")});
+            ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
+            reports[i] = json(result);
+            EXPECT_EQ(reports[i].value(QStringLiteral("threads")).toInt(), i == 0 ? 1 : 4);
+            for (const char *timing : {"seconds", "passes_per_second", "threads"})
+                reports[i].remove(QLatin1String(timing));
+        }
+        EXPECT_EQ(reports[0], reports[1]);
+        EXPECT_EQ(reports[0].value(QStringLiteral("passes")).toInt(), 60);
+    }
+}
+
 // ---- Off-cuts and stock ---------------------------------------------------------------------------------
 
 TEST_F(CliOptimiseFixture, AnOffcutOfThePartsSizeIsCutInsteadOfABoard)
