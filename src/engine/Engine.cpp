@@ -345,7 +345,7 @@ int TEngine::runChain(IEngineCallback *aCallback)
                                          [&](int aCriterion) { StoreSeeds(result, aCriterion); });
         if (strategy == 5) {
             StoreSeeds(result, 5);
-            ++fRandomPasses;
+            countRandomPass();
         } else {
             ++strategy;
         }
@@ -402,16 +402,17 @@ private:
 
 // Pass n of a numbered run: the first six replay what the order stores for criteria 0 .. 5 (a deep
 // result is rebuilt from its starts), the rest start from the run's seed and their number.
-TPassJob TEngine::numberedJob(std::int32_t aRunSeed, std::int32_t aNumber) const
+TPassJob TEngine::numberedJob(std::int32_t aRunSeed, std::int64_t aNumber) const
 {
     TPassJob job;
     job.Number = aNumber;
-    job.Num = std::max(aNumber - 5, 0);
+    // A run left going for days counts on to the largest number the best records hold.
+    job.Num = std::int32_t(std::clamp<std::int64_t>(aNumber - 5, 0, kMaxInt));
     job.Deep = fSearchMode == smDeep;
     job.Options = deepOptions(aNumber);
     if (aNumber <= 5 && fTask && fTask->GetSeeds()) {
-        job.Seed = fTask->GetSeeds()->GetSeeds(aNumber)->GetSolSeed();
-        job.Starts = StoredStarts(aNumber);
+        job.Seed = fTask->GetSeeds()->GetSeeds(int(aNumber))->GetSolSeed();
+        job.Starts = StoredStarts(int(aNumber));
         job.Deep = !job.Starts.empty();
         return job;
     }
@@ -427,12 +428,12 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
         fWorkers = std::make_unique<TPassWorkers>(*this, threads);
     // The stored seeds are read before any pass stores its own.
     std::vector<TPassJob> replays;
-    for (std::int32_t n = 0; n <= 5; ++n)
+    for (std::int64_t n = 0; n <= 5; ++n)
         replays.push_back(numberedJob(runSeed, n));
     std::vector<TPassJob> jobs;
     std::vector<TPassSummary> summaries;
     TBatchSize batch(threads);
-    std::int32_t number = 0;
+    std::int64_t number = 0;
     bool goOn = true;
     while (goOn) {
         // The budget is tested after a pass: 0 still runs one.
@@ -450,14 +451,14 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
                 goOn = false;
                 break;
             }
-            const int strategy = std::min(jobs[i].Number, 5);
+            const int strategy = int(std::min<std::int64_t>(jobs[i].Number, 5));
             const bool replaying = jobs[i].Number <= 5;
             const bool improved =
                 UpdateBestInfo(fBest, summary.Info, strategy, replaying,
                                [&](int aCriterion) { StoreSeeds(summary, aCriterion); });
             if (strategy == 5) {
                 StoreSeeds(summary, 5);
-                ++fRandomPasses;
+                countRandomPass();
             }
             if (fPassBudget > 0)
                 --fPassBudget;
@@ -465,6 +466,12 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
         }
     }
     return fStatus;
+}
+
+void TEngine::countRandomPass()
+{
+    if (fRandomPasses < kMaxInt)
+        ++fRandomPasses;
 }
 
 const TPassResult &TEngine::RegeneratePass(int aCriterion, IPassRecorder *aRecorder)

@@ -146,7 +146,9 @@ private:
     TSolverPass &pass();
     int runChain(IEngineCallback *aCallback);
     int runNumbered(IEngineCallback *aCallback);
-    TPassJob numberedJob(std::int32_t aRunSeed, std::int32_t aNumber) const;
+    TPassJob numberedJob(std::int32_t aRunSeed, std::int64_t aNumber) const;
+    // Random passes are counted up to the largest 32-bit count, never wrapped.
+    void countRandomPass();
 
     ICutTaskPtr fTask;
     TCutParams fParams;

@@ -37,10 +37,12 @@ std::uint64_t mix(std::uint64_t aValue)
 
 } // namespace
 
-std::int32_t NumberedPassSeed(std::int32_t aRunSeed, std::int32_t aNumber)
+std::int32_t NumberedPassSeed(std::int32_t aRunSeed, std::int64_t aNumber)
 {
+    // The first 2^32 numbers take the seed's and their own 32 bits; beyond that (days of passes) the
+    // high part of the number moves the key elsewhere rather than repeating the first passes.
     const std::uint64_t key = (std::uint64_t(std::uint32_t(aRunSeed)) << 32) | std::uint32_t(aNumber);
-    const std::uint64_t mixed = mix(key);
+    const std::uint64_t mixed = mix(key + (std::uint64_t(aNumber) >> 32) * 0xD1B54A32D192ED03ull);
     const auto seed = std::int32_t(std::uint32_t(mixed ^ (mixed >> 32)));
     return seed != 0 ? seed : 1;
 }

@@ -27,7 +27,7 @@ class IEngineCallback;
 // rebuilt from its starts.
 struct TPassJob
 {
-    std::int32_t Number = 0;
+    std::int64_t Number = 0;
     // Random passes before this one, as the best records count them.
     std::int32_t Num = 0;
     std::int32_t Seed = 0;
@@ -50,7 +50,7 @@ struct TPassSummary
 
 // The generator state numbered pass aNumber of a run seeded with aRunSeed starts from; never 0, which
 // the seed store reads as "nothing stored".
-std::int32_t NumberedPassSeed(std::int32_t aRunSeed, std::int32_t aNumber);
+std::int32_t NumberedPassSeed(std::int32_t aRunSeed, std::int64_t aNumber);
 
 // Runs aJob on aPass and sums it up.
 TPassSummary RunPassJob(TSolverPass &aPass, const TPassJob &aJob, bool aItsReel, IEngineCallback *aPump);
