@@ -79,6 +79,27 @@ def lower_bound(order):
     return -(-area // board)  # exact integer ceiling: no float rounding on a full board
 
 
+def kerf_bound(order):
+    """A sharper bound that counts the saw: ceil(sum of (w + kerf)(h + kerf) / (W + kerf)(H + kerf)).
+
+    On one board any two pieces lie at least a kerf apart, so each piece grown by a kerf to the
+    right and downwards stays inside the trimmed board grown by a kerf the same way, and the grown
+    pieces do not overlap. Turning a piece does not change its grown area. Off-cut stock is not
+    subtracted, as for the plain bound.
+    """
+    kerf = micrometres(order['kerf'])
+    grown = 0
+    with open(order['parts'], newline='') as f:
+        rows = csv.reader(f)
+        next(rows)
+        for row in rows:
+            if row:
+                grown += (micrometres(row[1]) + kerf) * (micrometres(row[2]) + kerf) * int(row[3])
+    trim = 2 * micrometres(order['trim'])
+    board = (order['length'] - trim + kerf) * (order['width'] - trim + kerf)
+    return -(-grown // board)
+
+
 def run_child(args):
     """Runs the tool, returns (exit code, stdout, stderr, peak resident set size in kB).
 
@@ -150,16 +171,17 @@ def main():
     threads = options.threads if can['threads'] else 0
     searches = [None] + (['deep'] if can['search'] else [])
 
-    head = ['order', 'pieces', 'board', 'bound']
+    head = ['order', 'pieces', 'board', 'bound', 'kerf bound']
     head += [f'classic {t} s' for t in times] + [f'deep {t} s' for t in times]
     head += ['passes/s classic', 'passes/s deep', 'peak MB']
     print('| ' + ' | '.join(head) + ' |')
     print('|' + '|'.join(['---'] + ['--:'] * (len(head) - 1)) + '|')
 
-    totals = {'pieces': 0, 'bound': 0}
+    totals = {'pieces': 0, 'bound': 0, 'kerf': 0}
     for order in read_orders(options.orders):
         _, pieces = piece_area_and_count(order['parts'])
         bound = lower_bound(order)
+        grown = kerf_bound(order)
         runs = {}
         for search in searches:
             for t in times:
@@ -170,7 +192,7 @@ def main():
         # Passes per second from the longest run: start-up weighs least there.
         pps = [runs.get((s, last)) for s in (None, 'deep')]
         row = [order['name'] + (' (off-cuts)' if order['offcuts'] else ''), str(pieces),
-               order['board'] + (' grain' if order['grain'] else ''), str(bound)]
+               order['board'] + (' grain' if order['grain'] else ''), str(bound), str(grown)]
         row += [boards(runs.get((None, t))) for t in times]
         row += [boards(runs.get(('deep', t))) for t in times]
         row += [f'{r["pps"]:,.0f}' if r else '-' for r in pps]
@@ -178,6 +200,7 @@ def main():
         print('| ' + ' | '.join(row) + ' |', flush=True)
         totals['pieces'] += pieces
         totals['bound'] += bound
+        totals['kerf'] += grown
         for key, r in runs.items():
             if r:
                 totals.setdefault(key, [0, 0])
@@ -190,12 +213,13 @@ def main():
         sheets, offcuts = totals[key]
         return f'{sheets} +{offcuts}' if offcuts else str(sheets)
 
-    row = ['**total**', str(totals['pieces']), '', str(totals['bound'])]
+    row = ['**total**', str(totals['pieces']), '', str(totals['bound']), str(totals['kerf'])]
     row += [total((None, t)) for t in times] + [total(('deep', t)) for t in times]
     row += ['', '', '']
     print('| ' + ' | '.join(row) + ' |')
     print(f'\nseed {options.seed}; boards = whole boards of the best "% Waste" result, '
-          f'"+k" = off-cut pieces from stock used besides; bound = ceil(piece area / trimmed board area).')
+          f'"+k" = off-cut pieces from stock used besides; bound = ceil(piece area / trimmed board area); '
+          f'kerf bound = the same with pieces and board grown by a kerf.')
 
 
 if __name__ == '__main__':
