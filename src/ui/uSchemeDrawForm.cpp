@@ -235,8 +235,8 @@ void TSchemeDrawForm::buildActions()
     connect(PrintCutSolution, &QAction::triggered, this, [this] { runPrint(); });
     connect(PrintPreviewAction, &QAction::triggered, this, [this] { runPreview(); });
     connect(PrintSettingsAction, &QAction::triggered, this, [this] { runPrintSettings(); });
-    connect(BMPExport, &QAction::triggered, this, [this] { runExport(); });
-    connect(DXFExport, &QAction::triggered, this, [this] { runDxfExport(); });
+    connect(BMPExport, &QAction::triggered, this, [this] { runExport(ExportBitmaps); });
+    connect(DXFExport, &QAction::triggered, this, [this] { runExport(ExportDxf); });
     connect(ShowReport, &QAction::triggered, this, [this] { runReport(); });
     connect(OptionsAction, &QAction::triggered, this, [this] { runOptions(); });
     connect(HelpAction, &QAction::triggered, this, [] {
@@ -589,22 +589,12 @@ void TSchemeDrawForm::runPrintSettings()
     });
 }
 
-void TSchemeDrawForm::runExport()
+void TSchemeDrawForm::runExport(const TExport &aExport)
 {
     if (!GetSolution())
         return;
-    withHintsStopped([this] {
-        if (ExportBitmaps && ExportBitmaps(fSolutionCursor, this))
-            fWasPrint = true;
-    });
-}
-
-void TSchemeDrawForm::runDxfExport()
-{
-    if (!GetSolution())
-        return;
-    withHintsStopped([this] {
-        if (ExportDxf && ExportDxf(fSolutionCursor, this))
+    withHintsStopped([this, &aExport] {
+        if (aExport && aExport(fSolutionCursor, this))
             fWasPrint = true;
     });
 }

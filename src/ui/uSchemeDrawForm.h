@@ -57,8 +57,10 @@ public:
     std::function<bool(const TPrintRequest &)> Print;
     std::function<void(QWidget *, const TPrintRequest &)> Preview;
     std::function<TCloseChoice(const ICutSolutionPtr &, QWidget *)> AskOnClose;
-    std::function<bool(const ISolutionCursorPtr &, QWidget *)> ExportBitmaps;
-    std::function<bool(const ISolutionCursorPtr &, QWidget *)> ExportDxf;
+    // An export of the solution's schemes; true when it wrote them (the solution then counts as printed).
+    using TExport = std::function<bool(const ISolutionCursorPtr &, QWidget *)>;
+    TExport ExportBitmaps;
+    TExport ExportDxf;
 
     // The commands, for the menus, the tool bar and the tests.
     QAction *PrintCutSolution = nullptr;
@@ -139,8 +141,7 @@ private:
     void runPrint();
     void runPreview();
     void runPrintSettings();
-    void runExport();
-    void runDxfExport();
+    void runExport(const TExport &aExport);
     void runReport();
     void runOptions();
 
