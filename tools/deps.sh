@@ -9,6 +9,7 @@ packages=(
   fontconfig fonts-liberation
   cups printer-driver-cups-pdf poppler-utils
   libzint-dev zbar-tools
+  python3-ezdxf
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -905,6 +905,18 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::OpSearchDeep, "Deep search: fewer boards"},
     {TResString::OpThreads, "Threads:"},
     {TResString::OpThreadsAllCores, "All cores"},
+    // The DXF export of schemes: the drawing's title, the scheme window's command and its messages.
+    {TResString::DxfSchemeTitle, "Scheme %1 of %2: %3 (%4 x %5 mm), boards: %6"},
+    {TResString::DxfNoBoard, "the scheme has no board to draw"},
+    {TResString::SdfDxfExport, "DXF Export"},
+    {TResString::DxfExportFolderCaption, "Export schemes to DXF: choose a folder"},
+    {TResString::DxfExportDone, "DXF files written: %1, in the folder \"%2\"."},
+    {TResString::DxfExportFailedCaption, "DXF not saved"},
+    {TResString::DxfExportFailed, "The DXF file \"%1\" cannot be written (%2). The export has stopped."},
+    {TResString::DxfExportFolderFailed, "The folder \"%1\" cannot be written: %2. Nothing was exported."},
+    {TResString::DxfFolderMissing, "it does not exist"},
+    {TResString::DxfFolderIsFile, "it is a file, not a folder"},
+    {TResString::DxfFolderReadOnly, "it is not writable"},
 };
 
 } // namespace

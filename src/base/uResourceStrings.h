@@ -866,6 +866,18 @@ enum class TResString {
     OpSearchDeep,
     OpThreads,
     OpThreadsAllCores,
+    // The DXF export of schemes: the drawing's title, the scheme window's command and its messages.
+    DxfSchemeTitle,
+    DxfNoBoard,
+    SdfDxfExport,
+    DxfExportFolderCaption,
+    DxfExportDone,
+    DxfExportFailedCaption,
+    DxfExportFailed,
+    DxfExportFolderFailed,
+    DxfFolderMissing,
+    DxfFolderIsFile,
+    DxfFolderReadOnly,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

@@ -2,6 +2,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliSettings.h"
+#include "cli/DxfOutput.h"
 #include "cli/ListCommand.h"
 #include "cli/PrintOutputs.h"
 #include "cli/SolutionOutputs.h"
@@ -43,6 +44,8 @@ bool parseFileCommand(const QStringList &aArguments, const QStringList &aValueOp
                 aOptions.Library = value;
             else if (argument == u"--png")
                 aOptions.PngDir = value;
+            else if (argument == u"--dxf")
+                aOptions.DxfDir = value;
             else if (argument == u"--pdf")
                 aOptions.PdfFile = value;
             else if (argument == u"--printer")
@@ -162,12 +165,13 @@ bool ParseShowOptions(const QStringList &aArguments, TSolutionFileOptions &aOpti
 bool ParseRenderOptions(const QStringList &aArguments, TSolutionFileOptions &aOptions, QString &aError)
 {
     if (!parseFileCommand(aArguments,
-                          {QStringLiteral("--library"), QStringLiteral("--png"), QStringLiteral("--pdf"),
-                           QStringLiteral("--printer")},
+                          {QStringLiteral("--library"), QStringLiteral("--png"), QStringLiteral("--dxf"),
+                           QStringLiteral("--pdf"), QStringLiteral("--printer")},
                           {}, aOptions, aError))
         return false;
-    if (aOptions.PngDir.isEmpty() && aOptions.PdfFile.isEmpty() && aOptions.Printer.isEmpty()) {
-        aError = QStringLiteral("name the output: --png DIR, --pdf FILE or --printer NAME");
+    if (aOptions.PngDir.isEmpty() && aOptions.DxfDir.isEmpty() && aOptions.PdfFile.isEmpty()
+        && aOptions.Printer.isEmpty()) {
+        aError = QStringLiteral("name the output: --png DIR, --dxf DIR, --pdf FILE or --printer NAME");
         return false;
     }
     return true;
@@ -195,6 +199,8 @@ int RunRenderCommand(const TSolutionFileOptions &aOptions)
     if (!solution)
         return Failure(error);
     if (!aOptions.PngDir.isEmpty() && !WriteSchemeImages(*solution, aOptions.PngDir, error))
+        return Failure(error);
+    if (!aOptions.DxfDir.isEmpty() && !WriteSchemeDrawings(*solution, aOptions.DxfDir, error))
         return Failure(error);
     if (!WritePrintOutputs(solution, {aOptions.PdfFile, aOptions.Printer}, error))
         return Failure(error);

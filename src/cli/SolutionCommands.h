@@ -14,6 +14,7 @@ struct TSolutionFileOptions
     QString Library;
     bool Json = false; // show
     QString PngDir;    // render
+    QString DxfDir;    // render
     QString PdfFile;   // render
     QString Printer;   // render
 };

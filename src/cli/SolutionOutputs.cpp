@@ -51,10 +51,15 @@ bool writeSolutionFile(const ICutSolution &aSolution, const QString &aPath, bool
 
 } // namespace
 
-QString SchemeImageName(int aIndex, int aCount)
+QString SchemeFileName(int aIndex, int aCount, const QString &aExtension)
 {
     const int digits = std::max(2, int(QString::number(std::max(1, aCount)).size()));
-    return QStringLiteral("scheme-%1.png").arg(aIndex + 1, digits, 10, QLatin1Char('0'));
+    return QStringLiteral("scheme-%1").arg(aIndex + 1, digits, 10, QLatin1Char('0')) + aExtension;
+}
+
+QString SchemeImageName(int aIndex, int aCount)
+{
+    return SchemeFileName(aIndex, aCount, QStringLiteral(".png"));
 }
 
 bool WriteSchemeImages(const ICutSolution &aSolution, const QString &aDir, QString &aError)

@@ -18,8 +18,9 @@ struct TSolutionOutputs
 // The longer side of a scheme image, in pixels.
 inline constexpr int kSchemeImageSide = 2000;
 
-// The name of scheme aIndex's image (0-based) among aCount: "scheme-01.png", numbered from 1 and padded
-// so that the files sort in scheme order.
+// The name of scheme aIndex's file (0-based) among aCount with aExtension: "scheme-01.png", numbered
+// from 1 and padded so that the files sort in scheme order.
+QString SchemeFileName(int aIndex, int aCount, const QString &aExtension);
 QString SchemeImageName(int aIndex, int aCount);
 
 // Writes every output that aOutputs names. False with aError set to a one-line reason naming the file

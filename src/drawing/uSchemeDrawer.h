@@ -64,6 +64,13 @@ struct TBox
     }
 };
 
+// Which part of a pre-cut is the strip it trims off the board, from where its two parts start across
+// the cut and the board's extent in that direction: the first part when both start in the first half
+// (a trim at the top or left edge), the second when it starts past the middle (a trim at the bottom or
+// right edge), neither otherwise. The drawing and the DXF file mark the same strips.
+enum TPrecutStrip { psNone, psFirst, psSecond };
+TPrecutStrip PrecutStripOf(std::int64_t aFirstStart, std::int64_t aSecondStart, std::int64_t aBoardExtent);
+
 // The three boxes of one try.
 struct TLayout
 {

@@ -9,6 +9,16 @@ namespace kestrix::scheme_draw {
 
 // ---- Tree -------------------------------------------------------------------------------------------
 
+TPrecutStrip PrecutStripOf(std::int64_t aFirstStart, std::int64_t aSecondStart, std::int64_t aBoardExtent)
+{
+    const std::int64_t middle = aBoardExtent / 2;
+    if (aFirstStart < middle && aSecondStart < middle)
+        return psFirst;
+    if (aSecondStart > middle)
+        return psSecond;
+    return psNone;
+}
+
 void TSchemeDrawer::drawNode(ICutSchemeNode *aNode, const TNodeRect &aRect, bool aPrecutStrip)
 {
     const ICutSchemeCutNodePtr cut = Supports<ICutSchemeCutNode>(aNode);
@@ -32,17 +42,13 @@ void TSchemeDrawer::drawNode(ICutSchemeNode *aNode, const TNodeRect &aRect, bool
     bool firstIsStrip = false;
     bool secondIsStrip = false;
     if (cut->GetIsBaseCut()) {
-        // A pre-cut near the top (left) edge takes off its first part; one near the bottom (right)
-        // edge its second part.
-        const std::int64_t middle = horizontal ? fMaterialHeight / 2 : fMaterialWidth / 2;
-        const std::int64_t firstStart = horizontal ? first.Top : first.Left;
-        const std::int64_t secondStart = horizontal ? second.Top : second.Left;
-        if (firstStart < middle && secondStart < middle) {
-            firstIsStrip = true;
-        } else if (secondStart > middle) {
-            secondIsStrip = true;
+        const TPrecutStrip strip =
+            PrecutStripOf(horizontal ? first.Top : first.Left, horizontal ? second.Top : second.Left,
+                          horizontal ? fMaterialHeight : fMaterialWidth);
+        firstIsStrip = strip == psFirst;
+        secondIsStrip = strip == psSecond;
+        if (secondIsStrip)
             (horizontal ? fBottomPrecutDrawn : fRightPrecutDrawn) = true;
-        }
     }
     if (const ICutSchemeNodePtr left = cut->GetLeftNode())
         drawNode(left.get(), first, firstIsStrip);

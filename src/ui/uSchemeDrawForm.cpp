@@ -10,6 +10,7 @@
 #include "ui/uPreviewForm.h"
 #include "ui/uPrintDialogForm.h"
 #include "ui/uSchemeBitmapExport.h"
+#include "ui/uSchemeDxfExport.h"
 #include "ui/uSolutionDrawSchemeFrame.h"
 #include "ui/uSolutionReportForm.h"
 
@@ -94,6 +95,7 @@ TSchemeDrawForm::TSchemeDrawForm(QWidget *aOwner, bool aOnlyPreviewArchiwumSolut
     Preview = [](QWidget *aParent, const TPrintRequest &aRequest) { PreviewPrintJob(aParent, aRequest); };
     AskOnClose = AskCuttingOnClose;
     ExportBitmaps = ExportSchemesToBitmaps;
+    ExportDxf = ExportSchemesToDxf;
 
     fSolutionCursor = ISolutionCursorPtr(New<TSolutionCursor>(drawingSettings().get()));
     buildActions();
@@ -184,6 +186,7 @@ void TSchemeDrawForm::buildActions()
     PrintPreviewAction = makeAction(this, TResString::SdfPreview, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     PrintSettingsAction = makeAction(this, TResString::SdfPrintSettings);
     BMPExport = makeAction(this, TResString::SdfBmpExport);
+    DXFExport = makeAction(this, TResString::SdfDxfExport);
     ShowReport = makeAction(this, TResString::SdfReport, QKeySequence(Qt::Key_F10));
     OptionsAction = makeAction(this, TResString::SdfOptions);
     HelpAction = makeAction(this, TResString::SdfHelp, QKeySequence(Qt::Key_F1));
@@ -232,7 +235,8 @@ void TSchemeDrawForm::buildActions()
     connect(PrintCutSolution, &QAction::triggered, this, [this] { runPrint(); });
     connect(PrintPreviewAction, &QAction::triggered, this, [this] { runPreview(); });
     connect(PrintSettingsAction, &QAction::triggered, this, [this] { runPrintSettings(); });
-    connect(BMPExport, &QAction::triggered, this, [this] { runExport(); });
+    connect(BMPExport, &QAction::triggered, this, [this] { runExport(ExportBitmaps); });
+    connect(DXFExport, &QAction::triggered, this, [this] { runExport(ExportDxf); });
     connect(ShowReport, &QAction::triggered, this, [this] { runReport(); });
     connect(OptionsAction, &QAction::triggered, this, [this] { runOptions(); });
     connect(HelpAction, &QAction::triggered, this, [] {
@@ -252,8 +256,10 @@ void TSchemeDrawForm::buildActions()
 void TSchemeDrawForm::buildMenus()
 {
     auto *file = MainMenu->addMenu(ResString(TResString::SdfMenuFile));
-    // The saw-program and XML exports are not offered: the bitmap export is the only entry.
-    file->addMenu(ResString(TResString::SdfExport))->addAction(BMPExport);
+    // Pictures and DXF drawings; the saw-program and XML exports are not offered.
+    QMenu *exports = file->addMenu(ResString(TResString::SdfExport));
+    exports->addAction(BMPExport);
+    exports->addAction(DXFExport);
     file->addSeparator();
     file->addAction(PrintCutSolution);
     file->addAction(PrintPreviewAction);
@@ -301,6 +307,7 @@ void TSchemeDrawForm::buildMenus()
     ToolBar->addAction(PrintSettingsAction);
     ToolBar->addSeparator();
     ToolBar->addAction(BMPExport);
+    ToolBar->addAction(DXFExport);
     ToolBar->addAction(ShowReport);
     ToolBar->addSeparator();
     LayoutButton = dropDown(TResString::SdfLayoutButton, layoutMenu);
@@ -582,12 +589,12 @@ void TSchemeDrawForm::runPrintSettings()
     });
 }
 
-void TSchemeDrawForm::runExport()
+void TSchemeDrawForm::runExport(const TExport &aExport)
 {
     if (!GetSolution())
         return;
-    withHintsStopped([this] {
-        if (ExportBitmaps && ExportBitmaps(fSolutionCursor, this))
+    withHintsStopped([this, &aExport] {
+        if (aExport && aExport(fSolutionCursor, this))
             fWasPrint = true;
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The scheme window: one cutting solution with a navigator of its schemes, elements and off-cuts on the
 // left, the current scheme drawn large on the right and the values of the current node, scheme and
-// solution below the navigator. From here the solution is printed, previewed, exported as bitmaps and
-// reported, and the way schemes are drawn is switched. It is shown modally: by the optimiser to look at a
+// solution below the navigator. From here the solution is printed, previewed, exported as bitmaps or DXF
+// drawings and reported, and the way schemes are drawn is switched. It is shown modally: by the optimiser to look at a
 // candidate (closing it after printing asks whether the solution is cut) and by the archive to look at a
 // stored solution (preview only: nothing is asked and nothing changes).
 
@@ -57,13 +57,17 @@ public:
     std::function<bool(const TPrintRequest &)> Print;
     std::function<void(QWidget *, const TPrintRequest &)> Preview;
     std::function<TCloseChoice(const ICutSolutionPtr &, QWidget *)> AskOnClose;
-    std::function<bool(const ISolutionCursorPtr &, QWidget *)> ExportBitmaps;
+    // An export of the solution's schemes; true when it wrote them (the solution then counts as printed).
+    using TExport = std::function<bool(const ISolutionCursorPtr &, QWidget *)>;
+    TExport ExportBitmaps;
+    TExport ExportDxf;
 
     // The commands, for the menus, the tool bar and the tests.
     QAction *PrintCutSolution = nullptr;
     QAction *PrintPreviewAction = nullptr;
     QAction *PrintSettingsAction = nullptr;
     QAction *BMPExport = nullptr;
+    QAction *DXFExport = nullptr;
     QAction *ShowReport = nullptr;
     QAction *OptionsAction = nullptr;
     QAction *HelpAction = nullptr;
@@ -137,7 +141,7 @@ private:
     void runPrint();
     void runPreview();
     void runPrintSettings();
-    void runExport();
+    void runExport(const TExport &aExport);
     void runReport();
     void runOptions();
 
