@@ -2,6 +2,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliSettings.h"
+#include "cli/CutsOutput.h"
 #include "cli/ListCommand.h"
 #include "cli/PrintOutputs.h"
 #include "cli/SolutionOutputs.h"
@@ -30,7 +31,10 @@ bool parseFileCommand(const QStringList &aArguments, const QStringList &aValueOp
     for (qsizetype i = 0; i < aArguments.size(); ++i) {
         const QString &argument = aArguments[i];
         if (aFlags.contains(argument)) {
-            aOptions.Json = true;
+            if (argument == u"--cuts")
+                aOptions.Cuts = true;
+            else
+                aOptions.Json = true;
             continue;
         }
         if (aValueOptions.contains(argument)) {
@@ -143,11 +147,12 @@ QString showText(const QJsonObject &aJson)
     const QJsonArray schemes = solution.value(u"schemes").toArray();
     for (qsizetype i = 0; i < schemes.size(); ++i) {
         const QJsonObject scheme = schemes[i].toObject();
-        table.AddRow({QString::number(i + 1), QString::number(scheme.value(u"count").toInt()),
-                      scheme.value(u"material").toString(),
-                      millimetres(scheme.value(u"width_mm")) + QStringLiteral(" x ") + millimetres(scheme.value(u"height_mm")),
-                      number(scheme.value(u"waste_percent"), 2), QString::number(scheme.value(u"cuts").toInt()),
-                      QString::number(scheme.value(u"elements").toInt())});
+        table.AddRow(
+            {QString::number(i + 1), QString::number(scheme.value(u"count").toInt()),
+             scheme.value(u"material").toString(),
+             millimetres(scheme.value(u"width_mm")) + QStringLiteral(" x ") + millimetres(scheme.value(u"height_mm")),
+             number(scheme.value(u"waste_percent"), 2), QString::number(scheme.value(u"cuts").toInt()),
+             QString::number(scheme.value(u"elements").toInt())});
     }
     return text + table.Text();
 }
@@ -156,7 +161,8 @@ QString showText(const QJsonObject &aJson)
 
 bool ParseShowOptions(const QStringList &aArguments, TSolutionFileOptions &aOptions, QString &aError)
 {
-    return parseFileCommand(aArguments, {QStringLiteral("--library")}, {QStringLiteral("--json")}, aOptions, aError);
+    return parseFileCommand(aArguments, {QStringLiteral("--library")},
+                            {QStringLiteral("--json"), QStringLiteral("--cuts")}, aOptions, aError);
 }
 
 bool ParseRenderOptions(const QStringList &aArguments, TSolutionFileOptions &aOptions, QString &aError)
@@ -179,8 +185,13 @@ int RunShowCommand(const TSolutionFileOptions &aOptions)
     const ICutSolutionPtr solution = readSolution(aOptions, error);
     if (!solution)
         return Failure(error);
-    const QJsonObject json = showJson(aOptions, *solution);
+    const QJsonObject json = aOptions.Cuts ? CutSequenceJson(*solution) : showJson(aOptions, *solution);
     QTextStream out(stdout);
+    if (aOptions.Cuts) {
+        out << (aOptions.Json ? QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) + u'\n'
+                              : CutSequenceText(json));
+        return 0;
+    }
     if (aOptions.Json)
         out << QJsonDocument(json).toJson(QJsonDocument::Compact) << "\n";
     else

@@ -100,7 +100,8 @@ TEST_F(CutSequenceTest, HandMadeSchemeIsListedCutByCut)
     TCutScheme *s = scheme.get();
     auto offcut = std::make_unique<TCutSchemeWasteNode>(
         s, New<TCutWaste>(QStringLiteral("Rest"), 278 * kMm, 600 * kMm, 1, true, false, false, 0, 0, 0, 0));
-    TNodeSlot rest = Cut(s, coVertical, 300 * kMm, Leaf(s, Element("C", 600 * kMm, 300 * kMm), true), std::move(offcut));
+    TNodeSlot rest =
+        Cut(s, coVertical, 300 * kMm, Leaf(s, Element("C", 600 * kMm, 300 * kMm), true), std::move(offcut));
     TNodeSlot strip = Cut(s, coHorizontal, 250 * kMm, Leaf(s, Element("A", 400 * kMm, 250 * kMm)),
                           Leaf(s, Element("B", 400 * kMm, 346 * kMm)));
     rest = Cut(s, coVertical, 400 * kMm, std::move(strip), std::move(rest));
