@@ -905,6 +905,27 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::OpSearchDeep, "Deep search: fewer boards"},
     {TResString::OpThreads, "Threads:"},
     {TResString::OpThreadsAllCores, "All cores"},
+    // The cut sequence: the scheme window's view, its print setting and its table report.
+    {TResString::CutSeqViewTitle, "Cut sequence"},
+    {TResString::CutSeqViewHint, "The cuts of the scheme in the order the saw makes them"},
+    {TResString::CutSeqColNumber, "No."},
+    {TResString::CutSeqColDirection, "Direction"},
+    {TResString::CutSeqColPosition, "Position"},
+    {TResString::CutSeqColLength, "Length"},
+    {TResString::CutSeqColFrees, "Frees"},
+    {TResString::CutSeqColRemainder, "Remainder"},
+    {TResString::CutSeqHorizontal, "Horizontal"},
+    {TResString::CutSeqVertical, "Vertical"},
+    {TResString::CutSeqTrim, "trim"},
+    {TResString::CutSeqStrip, "Strip"},
+    {TResString::CutSeqPart, "Part"},
+    {TResString::CutSeqOffcut, "Off-cut"},
+    {TResString::CutSeqWaste, "Waste"},
+    {TResString::CutSeqPacket, "packet %1 x %2"},
+    {TResString::CutSeqPrintSetting, "Cut sequence after each scheme"},
+    {TResString::CutSeqReportTitle, "Cut sequence"},
+    {TResString::CutSeqReportScheme, "Scheme %1 of %2: %3, %4 x %5, %6 pcs"},
+    {TResString::CutSeqNoCuts, "No cuts: the board is one part"},
 };
 
 } // namespace

@@ -866,6 +866,27 @@ enum class TResString {
     OpSearchDeep,
     OpThreads,
     OpThreadsAllCores,
+    // The cut sequence: the scheme window's view, its print setting and its table report.
+    CutSeqViewTitle,
+    CutSeqViewHint,
+    CutSeqColNumber,
+    CutSeqColDirection,
+    CutSeqColPosition,
+    CutSeqColLength,
+    CutSeqColFrees,
+    CutSeqColRemainder,
+    CutSeqHorizontal,
+    CutSeqVertical,
+    CutSeqTrim,
+    CutSeqStrip,
+    CutSeqPart,
+    CutSeqOffcut,
+    CutSeqWaste,
+    CutSeqPacket,
+    CutSeqPrintSetting,
+    CutSeqReportTitle,
+    CutSeqReportScheme,
+    CutSeqNoCuts,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

@@ -1,5 +1,10 @@
 #include "solution/uCutSequence.h"
 
+#include "base/uResourceStrings.h"
+#include "model/uDimensionCalc.h"
+
+#include <QStringList>
+
 #include <algorithm>
 
 namespace kestrix {
@@ -29,6 +34,37 @@ TCutPiece pieceOf(TCutSchemeNode *aNode, const TNodeRect &aRect)
     return piece;
 }
 
+TSequenceCut cutOf(const TCutSchemeCutNode &aNode, const TNodeRect &aRect, std::int32_t aKerf)
+{
+    TSequenceCut cut;
+    cut.Orientation = aNode.GetOrientation();
+    cut.Piece = aRect;
+    cut.Position = aNode.GetDistance();
+    cut.Length = cut.Orientation == coVertical ? aRect.Height() : aRect.Width();
+    cut.Trim = aNode.GetIsBaseCut();
+    cut.PacketColumns = std::max(aNode.GetPacketXMul(), 1);
+    cut.PacketRows = std::max(aNode.GetPacketYMul(), 1);
+    cut.Frees = pieceOf(aNode.Left(), FirstPart(aNode, aRect));
+    cut.Remainder = pieceOf(aNode.Right(), SecondPart(aNode, aRect, aKerf));
+    cut.Node = aNode.GetCutSchemeNode_GUID();
+    return cut;
+}
+
+// Depth first: the cut, then the strip it frees, then what is left after the kerf (which stays on the
+// piece the cut was made on).
+void collect(TCutSchemeNode *aNode, const TNodeRect &aRect, std::int32_t aKerf, int aStrip, TCutSequence &aSequence)
+{
+    const TCutSchemeCutNode *node = AsCutNode(aNode);
+    if (!node)
+        return;
+    const int index = int(aSequence.size());
+    aSequence.push_back(cutOf(*node, aRect, aKerf));
+    aSequence.back().Number = index + 1;
+    aSequence.back().Strip = aStrip;
+    collect(node->Left(), FirstPart(*node, aRect), aKerf, index, aSequence);
+    collect(node->Right(), SecondPart(*node, aRect, aKerf), aKerf, aStrip, aSequence);
+}
+
 } // namespace
 
 TCutSequence CutSequence(const ICutScheme *aScheme, std::int32_t aKerf)
@@ -37,25 +73,41 @@ TCutSequence CutSequence(const ICutScheme *aScheme, std::int32_t aKerf)
     const auto *scheme = dynamic_cast<const TCutScheme *>(aScheme);
     if (!scheme || !scheme->GetMaterial())
         return sequence;
-    WalkNodes(scheme->Root(), BoardRect(*scheme), aKerf, [&](TCutSchemeNode *aNode, const TNodeRect &aRect) {
-        const TCutSchemeCutNode *node = AsCutNode(aNode);
-        if (!node)
-            return;
-        TSequenceCut cut;
-        cut.Number = int(sequence.size()) + 1;
-        cut.Orientation = node->GetOrientation();
-        cut.Piece = aRect;
-        cut.Position = node->GetDistance();
-        cut.Length = cut.Orientation == coVertical ? aRect.Height() : aRect.Width();
-        cut.Trim = node->GetIsBaseCut();
-        cut.PacketColumns = std::max(node->GetPacketXMul(), 1);
-        cut.PacketRows = std::max(node->GetPacketYMul(), 1);
-        cut.Frees = pieceOf(node->Left(), FirstPart(*node, aRect));
-        cut.Remainder = pieceOf(node->Right(), SecondPart(*node, aRect, aKerf));
-        cut.Node = node->GetCutSchemeNode_GUID();
-        sequence.push_back(std::move(cut));
-    });
+    collect(scheme->Root(), BoardRect(*scheme), aKerf, -1, sequence);
     return sequence;
+}
+
+QString CutDirectionText(TCutOrientation aOrientation)
+{
+    return ResString(aOrientation == coVertical ? TResString::CutSeqVertical : TResString::CutSeqHorizontal);
+}
+
+QString CutPieceText(const TCutPiece &aPiece)
+{
+    TResString kind = TResString::CutSeqStrip;
+    switch (aPiece.Kind) {
+    case cpkNone: return QString();
+    case cpkStrip: kind = TResString::CutSeqStrip; break;
+    case cpkPart: kind = TResString::CutSeqPart; break;
+    case cpkOffcut: kind = TResString::CutSeqOffcut; break;
+    case cpkWaste: kind = TResString::CutSeqWaste; break;
+    }
+    const IDimensionCalcPtr calc = GetDimensionCalc();
+    QString text = ResString(kind);
+    // Waste is named after its kind already ("Waste", "Precut waste"); a part or an off-cut by its name.
+    if ((aPiece.Kind == cpkPart || aPiece.Kind == cpkOffcut) && !aPiece.Name.isEmpty())
+        text += u' ' + aPiece.Name;
+    return text + u' ' + calc->LengthText64(aPiece.Width) + QStringLiteral(" x ") + calc->LengthText64(aPiece.Height);
+}
+
+QString CutNoteText(const TSequenceCut &aCut)
+{
+    QStringList notes;
+    if (aCut.Trim)
+        notes << ResString(TResString::CutSeqTrim);
+    if (aCut.PacketColumns * aCut.PacketRows > 1)
+        notes << ResString(TResString::CutSeqPacket).arg(aCut.PacketColumns).arg(aCut.PacketRows);
+    return notes.join(QStringLiteral(", "));
 }
 
 } // namespace kestrix

@@ -56,11 +56,20 @@ struct TSequenceCut
     TCutPiece Remainder;
     // The tree's node, for selecting the cut in the drawing.
     QUuid Node;
+    // The index in the sequence of the cut that freed the strip this cut works on; -1 on the board itself.
+    int Strip = -1;
 };
 
 using TCutSequence = std::vector<TSequenceCut>;
 
 // The cuts of aScheme with kerf aKerf; empty for a scheme without cuts or without a material.
 TCutSequence CutSequence(const ICutScheme *aScheme, std::int32_t aKerf);
+
+// The texts the scheme window and the printout show, lengths in the display unit: "Horizontal" or
+// "Vertical"; "Part Side 560 x 720", "Strip 400 x 600", empty for nothing; "trim", "packet 3 x 1" or
+// both, empty for a plain cut.
+QString CutDirectionText(TCutOrientation aOrientation);
+QString CutPieceText(const TCutPiece &aPiece);
+QString CutNoteText(const TSequenceCut &aCut);
 
 } // namespace kestrix

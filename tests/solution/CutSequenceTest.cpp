@@ -139,6 +139,11 @@ TEST_F(CutSequenceTest, HandMadeSchemeIsListedCutByCut)
     EXPECT_EQ(cuts[3].Piece, (TNodeRect{414 * kMm, 0, 1000 * kMm, 600 * kMm}));
     EXPECT_EQ(cuts[2].Remainder, (TCutPiece{cpkPart, QStringLiteral("B"), 400 * kMm, 346 * kMm}));
     EXPECT_EQ(cuts[3].Remainder, (TCutPiece{cpkOffcut, QStringLiteral("Rest"), 282 * kMm, 600 * kMm}));
+    // The strip's cut works on the strip the second cut freed; the others on the board.
+    EXPECT_EQ(cuts[2].Strip, 1);
+    EXPECT_EQ(cuts[0].Strip, -1);
+    EXPECT_EQ(cuts[1].Strip, -1);
+    EXPECT_EQ(cuts[3].Strip, -1);
     // Each cut names its node, so that a view can select it in the drawing.
     EXPECT_EQ(cuts[0].Node, scheme->Root()->GetCutSchemeNode_GUID());
 }
