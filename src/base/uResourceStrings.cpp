@@ -926,6 +926,8 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::CutSeqReportTitle, "Cut sequence"},
     {TResString::CutSeqReportScheme, "Scheme %1 of %2: %3, %4 x %5, %6 pcs"},
     {TResString::CutSeqNoCuts, "No cuts: the board is one part"},
+    {TResString::CutSeqColStrip, "On strip of"},
+    {TResString::CutSeqColNote, "Note"},
 };
 
 } // namespace

@@ -887,6 +887,8 @@ enum class TResString {
     CutSeqReportTitle,
     CutSeqReportScheme,
     CutSeqNoCuts,
+    CutSeqColStrip,
+    CutSeqColNote,
 };
 
 // The text in the user's language (the table's English when no translation is installed).
