@@ -2,6 +2,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliSettings.h"
+#include "cli/CutsOutput.h"
 #include "cli/DxfOutput.h"
 #include "cli/ListCommand.h"
 #include "cli/PrintOutputs.h"
@@ -31,7 +32,10 @@ bool parseFileCommand(const QStringList &aArguments, const QStringList &aValueOp
     for (qsizetype i = 0; i < aArguments.size(); ++i) {
         const QString &argument = aArguments[i];
         if (aFlags.contains(argument)) {
-            aOptions.Json = true;
+            if (argument == u"--cuts")
+                aOptions.Cuts = true;
+            else
+                aOptions.Json = true;
             continue;
         }
         if (aValueOptions.contains(argument)) {
@@ -159,7 +163,8 @@ QString showText(const QJsonObject &aJson)
 
 bool ParseShowOptions(const QStringList &aArguments, TSolutionFileOptions &aOptions, QString &aError)
 {
-    return parseFileCommand(aArguments, {QStringLiteral("--library")}, {QStringLiteral("--json")}, aOptions, aError);
+    return parseFileCommand(aArguments, {QStringLiteral("--library")},
+                            {QStringLiteral("--json"), QStringLiteral("--cuts")}, aOptions, aError);
 }
 
 bool ParseRenderOptions(const QStringList &aArguments, TSolutionFileOptions &aOptions, QString &aError)
@@ -183,8 +188,13 @@ int RunShowCommand(const TSolutionFileOptions &aOptions)
     const ICutSolutionPtr solution = readSolution(aOptions, error);
     if (!solution)
         return Failure(error);
-    const QJsonObject json = showJson(aOptions, *solution);
+    const QJsonObject json = aOptions.Cuts ? CutSequenceJson(*solution) : showJson(aOptions, *solution);
     QTextStream out(stdout);
+    if (aOptions.Cuts) {
+        out << (aOptions.Json ? QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) + u'\n'
+                              : CutSequenceText(json));
+        return 0;
+    }
     if (aOptions.Json)
         out << QJsonDocument(json).toJson(QJsonDocument::Compact) << "\n";
     else

@@ -13,6 +13,7 @@ struct TSolutionFileOptions
     // The library whose sheets and cut tools the solution names; empty: the folders of the settings.
     QString Library;
     bool Json = false; // show
+    bool Cuts = false; // show: the cut sequence of every scheme instead of the statistics
     QString PngDir;    // render
     QString DxfDir;    // render
     QString PdfFile;   // render

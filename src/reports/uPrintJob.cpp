@@ -1,6 +1,7 @@
 #include "reports/uPrintJob.h"
 
 #include "base/uResourceStrings.h"
+#include "reports/uCutSchemeReport.h"
 #include "reports/uListOfPrinters.h"
 #include "reports/uReportForms.h"
 #include "reports/uReportOutput.h"
@@ -43,6 +44,59 @@ IDrawingSchemeSettingsPtr printDrawingSettings()
 {
     const IGlobalSettingsPtr global = GetGlobalSettings();
     return global ? global->GetSolutionPrintSettings()->GetPrintDrawingSettings() : IDrawingSchemeSettingsPtr();
+}
+
+// One page of another report, so that a job can put other reports between that report's pages.
+class TReportPage : public TCutReport
+{
+public:
+    TReportPage(TCutReportPtr aReport, int aPage)
+        : TCutReport(aReport->Kind(), aReport->Title()),
+          fReport(std::move(aReport)),
+          fPage(aPage)
+    {
+        // The page keeps its report's paper and colour.
+        TReportContext context;
+        context.PageLayout = fReport->PageLayout();
+        context.Color = !fReport->BlackAndWhite();
+        Prepare(context);
+    }
+
+    int PageCount() const override { return 1; }
+    void PaintPage(int, const TPageCanvas &aCanvas) const override { fReport->PaintPage(fPage, aCanvas); }
+
+protected:
+    void prepare(const TReportContext &) override {}
+
+private:
+    TCutReportPtr fReport;
+    int fPage;
+};
+
+// The scheme printout page by page, each page followed by the cut tables of the schemes on it, so that
+// the operator has a scheme and its cuts together.
+void appendSchemesWithCuts(const TCutReportPtr &aSchemes, const TPrintRequest &aRequest,
+                           const TPrintSettings &aSettings, std::vector<TCutReportPtr> &aReports)
+{
+    const auto *printout = dynamic_cast<const TCutSchemeReport *>(aSchemes.get());
+    if (!printout) {
+        aReports.push_back(aSchemes);
+        return;
+    }
+    const std::vector<int> &schemes = printout->Schemes();
+    for (int p = 0; p < printout->PageCount(); ++p) {
+        aReports.push_back(std::make_shared<TReportPage>(aSchemes, p));
+        const TSchemePage &page = printout->Pages()[std::size_t(p)];
+        const auto first = schemes.begin() + std::min<std::ptrdiff_t>(page.First, std::ssize(schemes));
+        const auto last = first + std::min<std::ptrdiff_t>(page.Count, schemes.end() - first);
+        TPrintRequest request = aRequest;
+        request.SelectedSchemes = std::vector<int>(first, last);
+        TPrintSettings settings = aSettings;
+        settings.PrintAllScheme = false;
+        if (TCutReportPtr cuts =
+                PrepareReport({TReportId::CutSequence, ResString(TResString::CutSeqReportTitle)}, request, settings))
+            aReports.push_back(std::move(cuts));
+    }
 }
 
 bool hasSolution(const TPrintRequest &aRequest)
@@ -186,9 +240,15 @@ bool BuildPrintJob(const TPrintRequest &aRequest, TPrintJob &aJob)
     aJob.ExportName = aRequest.ExportName;
     TPrintSettings settings = currentPrintSettings();
     TListOfMyPrinters::Instance().TakePrintSettings(settings);
-    for (const TJobEntry &entry : jobEntries(aRequest, settings))
-        if (TCutReportPtr report = PrepareReport(entry, aRequest, settings))
+    for (const TJobEntry &entry : jobEntries(aRequest, settings)) {
+        TCutReportPtr report = PrepareReport(entry, aRequest, settings);
+        if (!report)
+            continue;
+        if (entry.Id == TReportId::Schemes && settings.PrintCutSequence)
+            appendSchemesWithCuts(report, aRequest, settings, aJob.Reports);
+        else
             aJob.Reports.push_back(std::move(report));
+    }
     if (aJob.Reports.empty()) {
         nothingToPrint();
         return false;

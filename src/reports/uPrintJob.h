@@ -19,6 +19,8 @@ namespace kestrix {
 enum class TReportId {
     // A solution's, in the order its job prints them.
     Schemes,
+    // The cuts of the printed schemes; with PrintCutSequence each scheme page is followed by its schemes'.
+    CutSequence,
     SolutionValues,
     SchemeList,
     ElementsInList,
@@ -72,7 +74,8 @@ struct TPrintRequest
 };
 
 // The reports of a solution job, in order, as aSettings switch them on: the schemes, then (only with
-// PrintTable) the tables whose own switch is on, then the labels. Empty when nothing is switched on.
+// PrintTable) the tables whose own switch is on, then the labels. Empty when nothing is switched on. The
+// cut sequence is not an entry of its own: BuildPrintJob puts it between the scheme pages.
 std::vector<TJobEntry> SolutionJobEntries(const TPrintSettings &aSettings);
 // The report of a list source.
 std::vector<TJobEntry> ListJobEntries(const TPrintRequest &aRequest);

@@ -1,6 +1,7 @@
 #include "reports/uReportForms.h"
 
 #include "reports/uCutSchemeReport.h"
+#include "reports/uCutSequenceReport.h"
 #include "reports/uEticketsReport.h"
 #include "reports/uTableReports.h"
 
@@ -20,6 +21,7 @@ std::map<TReportId, TReportMaker> InstalledReportForms()
     using TSource = TListOfElementsTableReport::TSource;
     return {
         {TReportId::Schemes, maker<TCutSchemeReport>()},
+        {TReportId::CutSequence, maker<TCutSequenceReport>()},
         {TReportId::SolutionValues, maker<TValuesReport>()},
         {TReportId::SchemeList, maker<TSchemeReport>()},
         {TReportId::ElementsInList, maker<TListOfElementsTableReport>(TSource::TaskElements)},

@@ -38,6 +38,8 @@ struct TPrintSettings
     bool TableReplaceEmptyNames = false;
     bool PrintFrame = false;
     bool DrawLineInBlack = false;
+    // A table of each printed scheme's cuts, in the order the saw makes them, after the scheme's page.
+    bool PrintCutSequence = false;
 
     int TableFontSize = 8;
     int TableColumnHeaderFontInc = 2;

@@ -133,6 +133,7 @@ void TSolutionPrintSettings::exchangePrint(TSettingsIO &io)
         {u"TableReplaceEmptyNames", &p.TableReplaceEmptyNames},
         {u"PrintFrame", &p.PrintFrame},
         {u"DrawLineInBlack", &p.DrawLineInBlack},
+        {u"PrintCutSequence", &p.PrintCutSequence},
     };
     for (const auto &[key, field] : offByDefault)
         io.Boolean(section, QString::fromUtf16(key), *field, false);

@@ -88,6 +88,7 @@ QGroupBox *TPrintSettingsFrame::schemeGroup()
     OptimalizeLastSheet = new QCheckBox(text(TResString::PsOptimalizeLastSheet), group);
     PrintFrame = new QCheckBox(text(TResString::PsPrintFrame), group);
     WasteInScale = new QCheckBox(text(TResString::PsPrintWasteInScale), group);
+    CutSequence = new QCheckBox(text(TResString::CutSeqPrintSetting), group);
     InBlack = new QCheckBox(text(TResString::PsPrintInBlack), group);
     LineWidth = lineWidthBox(group);
     VeneerLineWidth = lineWidthBox(group);
@@ -112,7 +113,8 @@ QGroupBox *TPrintSettingsFrame::schemeGroup()
     grid->addWidget(LineWidth, 7, 1);
     grid->addWidget(new QLabel(text(TResString::PsVeneerLineWidth), group), 8, 0);
     grid->addWidget(VeneerLineWidth, 8, 1);
-    addPrinterControls(grid, 9, kmpScheme, text(TResString::PsSchemePrinter), true);
+    grid->addWidget(CutSequence, 9, 0, 1, 3);
+    addPrinterControls(grid, 10, kmpScheme, text(TResString::PsSchemePrinter), true);
 
     for (QAbstractButton *button :
          {static_cast<QAbstractButton *>(PrintScheme), static_cast<QAbstractButton *>(AllSchemes),
@@ -251,7 +253,7 @@ void TPrintSettingsFrame::updateEnabled()
     const bool schemes = PrintScheme->isChecked();
     for (QWidget *widget : std::initializer_list<QWidget *>{AllSchemes, CurrentScheme, SelectedSchemes, SchemesOnSheet,
                                                             OptimalizeLastSheet, PrintFrame, WasteInScale, InBlack,
-                                                            LineWidth, VeneerLineWidth})
+                                                            CutSequence, LineWidth, VeneerLineWidth})
         widget->setEnabled(schemes);
     Sheets->setEnabled(schemes && AllSchemes->isChecked());
     OffCuts->setEnabled(schemes && AllSchemes->isChecked());
@@ -291,6 +293,7 @@ void TPrintSettingsFrame::Load(const TSolutionPrintSettings &aSettings)
     OptimalizeLastSheet->setChecked(p.OptimalizeLastSheet);
     PrintFrame->setChecked(p.PrintFrame);
     WasteInScale->setChecked(p.PrintWasteInScale);
+    CutSequence->setChecked(p.PrintCutSequence);
     InBlack->setChecked(p.PrintSchemeInBlack);
     LineWidth->setCurrentIndex(ClampLineWidthIndex(p.PrintLineIndex));
     VeneerLineWidth->setCurrentIndex(ClampLineWidthIndex(p.PrintVeneerLineIndex));
@@ -335,6 +338,7 @@ void TPrintSettingsFrame::Take(TSolutionPrintSettings &aSettings) const
     p.OptimalizeLastSheet = OptimalizeLastSheet->isChecked();
     p.PrintFrame = PrintFrame->isChecked();
     p.PrintWasteInScale = WasteInScale->isChecked();
+    p.PrintCutSequence = CutSequence->isChecked();
     p.PrintSchemeInBlack = InBlack->isChecked();
     p.PrintLineIndex = LineWidth->currentIndex();
     p.PrintVeneerLineIndex = VeneerLineWidth->currentIndex();

@@ -61,6 +61,7 @@ public:
     QCheckBox *OptimalizeLastSheet = nullptr;
     QCheckBox *PrintFrame = nullptr;
     QCheckBox *WasteInScale = nullptr;
+    QCheckBox *CutSequence = nullptr;
     QCheckBox *InBlack = nullptr;
     QComboBox *LineWidth = nullptr;
     QComboBox *VeneerLineWidth = nullptr;

@@ -24,7 +24,7 @@ TSolutionViewFrame::TSolutionViewFrame(QWidget *aParent) : TSolutionVirtualFrame
     const std::array<std::pair<TResString, TResString>, 5> captions{{
         {TResString::SdfViewThumbnails, TResString::SdfViewThumbnailsHint},
         {TResString::SdfViewList, TResString::SdfSchemesList},
-        {TResString::SdfViewTree, TResString::SdfViewTree},
+        {TResString::SdfViewTree, TResString::CutSeqViewHint},
         {TResString::SdfViewElements, TResString::SdfViewElements},
         {TResString::SdfViewWastes, TResString::SdfViewWastes},
     }};
@@ -40,17 +40,17 @@ TSolutionViewFrame::TSolutionViewFrame(QWidget *aParent) : TSolutionVirtualFrame
         fButtons[i] = button;
         connect(button, &QToolButton::clicked, this, [this, i] { SetViewStyle(TSolutionViewStyle(i)); });
     }
-    // The tree of cuts is not offered.
-    fButtons[svTree]->setVisible(false);
     layout->addLayout(buttonRow);
 
     fStack = new QStackedWidget(this);
     MiniatureSchemesFrame = new TSolutionListFrame(fStack);
     SchemesListFrame = new TSolutionListViewFrame(fStack);
+    TreeViewFrame = new TSolutionTreeViewFrame(fStack);
     ElementsSolutionItemViewFrame = new TSolutionItemViewFrame(stlShowElements, fStack);
     WastesSolutionItemViewFrame = new TSolutionItemViewFrame(stlShowWaste, fStack);
     fStack->addWidget(MiniatureSchemesFrame);
     fStack->addWidget(SchemesListFrame);
+    fStack->addWidget(TreeViewFrame);
     fStack->addWidget(ElementsSolutionItemViewFrame);
     fStack->addWidget(WastesSolutionItemViewFrame);
     layout->addWidget(fStack, 1);
@@ -62,6 +62,7 @@ void TSolutionViewFrame::SetViewsCursor(const ISolutionCursorPtr &aCursor)
     SetSolutionCursor(aCursor);
     MiniatureSchemesFrame->SetSolutionCursor(aCursor);
     SchemesListFrame->SetSolutionCursor(aCursor);
+    TreeViewFrame->SetSolutionCursor(aCursor);
     ElementsSolutionItemViewFrame->SetSolutionCursor(aCursor);
     WastesSolutionItemViewFrame->SetSolutionCursor(aCursor);
 }
@@ -77,6 +78,7 @@ void TSolutionViewFrame::RefreshViews()
 {
     MiniatureSchemesFrame->Refresh();
     SchemesListFrame->Refresh();
+    TreeViewFrame->Refresh();
     ElementsSolutionItemViewFrame->Refresh();
     WastesSolutionItemViewFrame->Refresh();
 }
@@ -88,7 +90,7 @@ QWidget *TSolutionViewFrame::viewOf(TSolutionViewStyle aStyle) const
     case svReport: return SchemesListFrame;
     case svElements: return ElementsSolutionItemViewFrame;
     case svWastes: return WastesSolutionItemViewFrame;
-    case svTree: break;
+    case svTree: return TreeViewFrame;
     }
     return nullptr;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The navigator of the scheme window: the solution seen as scheme thumbnails, as a scheme list, or as its
-// elements or off-cuts, one view at a time, chosen with a row of tool buttons.
+// The navigator of the scheme window: the solution seen as scheme thumbnails, as a scheme list, as the
+// cut sequence of the current scheme, or as its elements or off-cuts, one view at a time, chosen with a row of tool
+// buttons.
 
 #include "ui/uSolutionItemViewFrame.h"
 #include "ui/uSolutionListFrame.h"
 #include "ui/uSolutionListViewFrame.h"
+#include "ui/uSolutionTreeViewFrame.h"
 
 #include <array>
 
@@ -26,7 +28,7 @@ public:
     void SetViewsCursor(const ISolutionCursorPtr &aCursor);
     void SetPreviewOnly(bool aValue);
     void RefreshViews();
-    // Shows the view of aStyle; the tree is not offered and leaves the view as it is.
+    // Shows the view of aStyle.
     void SetViewStyle(TSolutionViewStyle aStyle);
     TSolutionViewStyle ViewStyle() const { return fSolutionViewStyle; }
     QWidget *CurrentView() const;
@@ -34,6 +36,7 @@ public:
 
     TSolutionListFrame *MiniatureSchemesFrame = nullptr;
     TSolutionListViewFrame *SchemesListFrame = nullptr;
+    TSolutionTreeViewFrame *TreeViewFrame = nullptr;
     TSolutionItemViewFrame *ElementsSolutionItemViewFrame = nullptr;
     TSolutionItemViewFrame *WastesSolutionItemViewFrame = nullptr;
 

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 using kestrix::test::ReadFile;
 using kestrix::test::RunCli;
@@ -137,6 +140,72 @@ TEST_F(CliSolutionFilesFixture, TheTwoWasteFiguresSayWhatTheyCount)
     EXPECT_TRUE(shown.contains(QStringLiteral("waste %1 % (all but the parts, leftover included)")
                                    .arg(solutionWaste, 0, 'f', 2)))
         << shown.toStdString();
+}
+
+// The cut sequence of a real solution file: as many cuts as the statistics count and as long in total,
+// every part of the order freed once with its size, and each freed piece as wide (a vertical cut) or as
+// high (a horizontal one) as the cut's distance from the edge of the piece it is cut from.
+TEST_F(CliSolutionFilesFixture, TheCutSequenceOfASolutionFileAddsUpToItsSchemes)
+{
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    const TRun run = optimise({QStringLiteral("--sol"), sol});
+    ASSERT_EQ(run.ExitCode, 0) << run.Context().toStdString();
+    const QJsonArray stats = Json(run).value(u"solution").toObject().value(u"schemes").toArray();
+
+    const TRun shown = Cli({QStringLiteral("show"), sol, QStringLiteral("--cuts"), QStringLiteral("--json")});
+    ASSERT_EQ(shown.ExitCode, 0) << shown.Context().toStdString();
+    const QJsonArray schemes = Json(shown).value(u"schemes").toArray();
+    ASSERT_EQ(schemes.size(), stats.size());
+    ASSERT_GT(schemes.size(), 1);
+    std::multiset<std::string> parts;
+    for (qsizetype i = 0; i < schemes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject scheme = schemes[i].toObject();
+        const QJsonObject stat = stats[i].toObject();
+        EXPECT_EQ(scheme.value(u"index").toInt(), i + 1);
+        const QJsonArray cuts = scheme.value(u"cuts").toArray();
+        EXPECT_EQ(cuts.size(), stat.value(u"cuts").toInt());
+        double length = 0;
+        int elements = 0;
+        for (qsizetype c = 0; c < cuts.size(); ++c) {
+            const QJsonObject cut = cuts[c].toObject();
+            SCOPED_TRACE(c);
+            EXPECT_EQ(cut.value(u"n").toInt(), c + 1);
+            length += cut.value(u"length_mm").toDouble();
+            const QJsonObject frees = cut.value(u"frees").toObject();
+            const bool vertical = cut.value(u"direction").toString() == u"vertical";
+            EXPECT_TRUE(vertical || cut.value(u"direction").toString() == u"horizontal");
+            if (cut.value(u"position_mm").toDouble() >= 0) {
+                EXPECT_DOUBLE_EQ(frees.value(vertical ? u"width_mm" : u"height_mm").toDouble(),
+                                 cut.value(u"position_mm").toDouble());
+            }
+            for (const QJsonObject &piece : {frees, cut.value(u"remainder").toObject()}) {
+                if (piece.value(u"kind").toString() != u"part")
+                    continue;
+                ++elements;
+                // The order's sizes, whichever way the part lies.
+                const double a = piece.value(u"width_mm").toDouble();
+                const double b = piece.value(u"height_mm").toDouble();
+                parts.insert(piece.value(u"name").toString().toStdString() + " "
+                             + std::to_string(int(std::max(a, b))) + "x" + std::to_string(int(std::min(a, b))));
+            }
+        }
+        EXPECT_NEAR(length, stat.value(u"cut_length_mm").toDouble(), 1e-6);
+        EXPECT_EQ(elements, stat.value(u"elements").toInt());
+    }
+    const std::multiset<std::string> order{"Side <left> & \"right\" 720x560", "Side <left> & \"right\" 720x560",
+                                           "Shelf 564x300", "Shelf 564x300", "Shelf 564x300", "Shelf 564x300",
+                                           "Shelf 564x300", "Shelf 564x300", "Back 1200x720", "Plinth 1196x100",
+                                           "Plinth 1196x100", "Plinth 1196x100"};
+    EXPECT_EQ(parts, order);
+
+    // The terminal gets a table per scheme; the statistics stay as they were without --cuts.
+    const QString text = QString::fromUtf8(Cli({QStringLiteral("show"), sol, QStringLiteral("--cuts")}).Out);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Scheme 1: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("part Back 1200 x 720")) || text.contains(QStringLiteral("part Back 720 x 1200")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" trim "))) << text.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(Cli({QStringLiteral("show"), sol}).Out).contains(QStringLiteral("Frees")));
 }
 
 TEST_F(CliSolutionFilesFixture, OneImagePerSchemeFromARunAndFromASolutionFile)

@@ -475,8 +475,7 @@ TEST_F(OptionsDialog, ASolutionsMachineIsShownDisabledAndLeavesTheApplicationsMa
                                  for (QWidget *w : std::initializer_list<QWidget *>{
                                           g.WorkPrecisionComboBox, g.WorkPrecisionLabel, g.WhatDoComboBox,
                                           g.WhatDoLabel, g.MoveBaseToStripCheckBox, g.ExactLastBaseOnStripCheckBox,
-                                          g.ShowOverPrecisionAskWindowCheckBox, g.SearchModeComboBox,
-                                          g.ThreadsSpinBox})
+                                          g.ShowOverPrecisionAskWindowCheckBox, g.SearchModeComboBox, g.ThreadsSpinBox})
                                      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
                                  EXPECT_TRUE(g.UseMinusSheetCountCheckBox->isEnabled());
                                  // The scroll areas settle after the first paint.
@@ -858,6 +857,7 @@ void changeEverything(TApplicationPropertisForm &aForm)
     click(aForm, p.PrintTable);
     click(aForm, p.PrintEtickets);
     click(aForm, p.WasteInScale);
+    click(aForm, p.CutSequence);
     click(aForm, p.RotatePapier);
     choose(aForm, p.LineWidth, 3);
     choose(aForm, p.Printers[kmpScheme], p.Printers[kmpScheme]->currentIndex() == 0 ? 1 : 0);
@@ -908,9 +908,9 @@ TEST_F(OptionsDialog, CancelAfterChangingEveryPageLeavesTheWholeIniAsItWas)
             continue;
         }
         // The same changes confirmed reach the file, every page of them.
-        for (const char *key : {"DimensionUnit=", "DecimalPrecsionFromMMMachine=2",
-                                "PrintTable=", "PapierLength=", "CustomFontNameForProgram=Liberation Mono",
-                                "TableFontName=Liberation Mono", "ColorPrecentForIndex=7"}) {
+        for (const char *key :
+             {"DimensionUnit=", "DecimalPrecsionFromMMMachine=2", "PrintTable=", "PrintCutSequence=", "PapierLength=",
+              "CustomFontNameForProgram=Liberation Mono", "TableFontName=Liberation Mono", "ColorPrecentForIndex=7"}) {
             const QByteArray line = QByteArray(key);
             const auto lineOf = [&line](const QByteArray &aText) {
                 const qsizetype at = aText.indexOf(line);

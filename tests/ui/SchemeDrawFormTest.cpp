@@ -161,7 +161,7 @@ TEST_F(SchemeDrawFormTest, EveryViewFollowsTheSchemeChosenInAnother)
     TSolutionViewFrame &views = *form->SolutionFrame;
     EXPECT_EQ(views.ViewStyle(), svThumbnails);
     EXPECT_TRUE(views.StyleButton(svThumbnails)->isChecked());
-    EXPECT_FALSE(views.StyleButton(svTree)->isVisible());
+    EXPECT_TRUE(views.StyleButton(svTree)->isVisible());
 
     QListWidget *thumbnails = views.MiniatureSchemesFrame->View();
     QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {},
@@ -598,6 +598,50 @@ TEST_F(SchemeDrawFormTest, OnlyVisibleThumbnailsAreDrawn)
     EXPECT_GT(thumbnails.RenderedCount(), drawn);
     const QImage shown = thumbnails.View()->viewport()->grab().toImage();
     EXPECT_GT(InkPixels(shown), 0);
+}
+
+// The cut sequence of the current scheme: the board's cuts at the top level, the cuts of a freed strip
+// under the cut that freed it; a row chosen becomes the current node, and a node chosen elsewhere
+// selects its row.
+TEST_F(SchemeDrawFormTest, TheTreeShowsTheCutSequenceOfTheCurrentScheme)
+{
+    const auto form = Window(Kitchen(3));
+    TSolutionViewFrame &views = *form->SolutionFrame;
+    QTest::mouseClick(views.StyleButton(svTree), Qt::LeftButton);
+    ASSERT_EQ(views.CurrentView(), views.TreeViewFrame);
+    TSolutionTreeViewFrame &tree = *views.TreeViewFrame;
+    form->SolutionCursor()->SetCurrentCutSchemeIndex(1);
+    QTreeWidget *view = tree.View();
+    ASSERT_EQ(view->topLevelItemCount(), 1);
+    QTreeWidgetItem *first = view->topLevelItem(0);
+    EXPECT_EQ(first->text(0), QStringLiteral("1"));
+    EXPECT_EQ(first->text(1), QStringLiteral("Vertical"));
+    EXPECT_EQ(first->text(2), QStringLiteral("1400"));
+    EXPECT_EQ(first->text(3), QStringLiteral("2070"));
+    EXPECT_EQ(first->text(4), QStringLiteral("Strip 1400 x 2070"));
+    // Sizes as the saw leaves the pieces: what the kerf leaves of the board.
+    EXPECT_EQ(first->text(5), QStringLiteral("Waste 1396 x 2070"));
+    ASSERT_EQ(first->childCount(), 1);
+    QTreeWidgetItem *second = first->child(0);
+    EXPECT_EQ(second->text(0), QStringLiteral("2"));
+    EXPECT_EQ(second->text(1), QStringLiteral("Horizontal"));
+    EXPECT_EQ(second->text(4), QStringLiteral("Part Door 2 1400 x 1000"));
+    EXPECT_EQ(second->text(5), QStringLiteral("Part Shelf 2 1400 x 1066"));
+
+    view->scrollToItem(second);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(second).center());
+    const ICutSchemeNodePtr node = form->SolutionCursor()->CurrentNode();
+    ASSERT_NE(node.get(), nullptr);
+    EXPECT_TRUE(node->CompareMeGUIDTo(tree.Cuts().at(1).Node));
+    EXPECT_EQ(form->SolutionCursor()->GetCurrentCutSchemeIndex(), 1);
+
+    // Another scheme lists its own cuts; choosing its first cut elsewhere selects the row.
+    form->SolutionCursor()->SetCurrentCutSchemeIndex(2);
+    EXPECT_EQ(view->topLevelItem(0)->child(0)->text(4), QStringLiteral("Part Door 3 1400 x 1000"));
+    EXPECT_EQ(view->currentItem(), nullptr);
+    form->SolutionCursor()->SetCurrentNode(AsScheme(form->GetSolution()->GetScheme(2).get())->Root());
+    EXPECT_EQ(view->currentItem(), tree.ItemOfCut(0));
+    GrabIfAsked(*form, QStringLiteral("scheme-cut-sequence"));
 }
 
 TEST_F(SchemeDrawFormTest, LookOfTheViewsAndMenus)
