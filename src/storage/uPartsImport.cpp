@@ -530,11 +530,11 @@ TImportField FieldOfCaption(const QString &aCaption)
     return TImportField::Ignore;
 }
 
-TPartsImportFormat GuessImportFormat(const QString &aText, TImportEncoding aEncoding)
+TPartsImportFormat GuessImportFormat(const QString &aText, TImportEncoding aEncoding, std::optional<QChar> aDelimiter)
 {
     TPartsImportFormat format;
     format.Encoding = aEncoding;
-    format.Delimiter = guessDelimiter(aText);
+    format.Delimiter = aDelimiter ? *aDelimiter : guessDelimiter(aText);
     const std::vector<TCsvRecord> records = SplitCsvRecords(aText.left(64 * 1024), format.Delimiter);
     format.Decimal = guessDecimal(records, format.Delimiter);
     if (records.empty())

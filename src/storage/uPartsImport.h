@@ -113,10 +113,11 @@ QString DecodeImportBytes(const QByteArray &aBytes, TImportEncoding aEncoding);
 std::vector<TCsvRecord> SplitCsvRecords(const QString &aText, QChar aDelimiter);
 
 // The delimiter, decimal mark, header row and columns that fit aText best (the encoding is left as
-// given). A header's captions name the columns (matched case-insensitively: "name", "length", "width",
-// "count"/"qty", "grain", "top", "bottom", "left", "right", ...); without a header, the first text
-// column is the name and the first numeric columns are the length, the width and the count.
-TPartsImportFormat GuessImportFormat(const QString &aText, TImportEncoding aEncoding = TImportEncoding::Utf8);
+// given; a delimiter given in aDelimiter is kept). A header's captions name the columns (matched case-insensitively:
+// "name", "length", "width", "count"/"qty", "grain", "top", "bottom", "left", "right", ...); without a header, the
+// first text column is the name and the first numeric columns are the length, the width and the count.
+TPartsImportFormat GuessImportFormat(const QString &aText, TImportEncoding aEncoding = TImportEncoding::Utf8,
+                                     std::optional<QChar> aDelimiter = std::nullopt);
 
 // The field a header caption names; Ignore for none.
 TImportField FieldOfCaption(const QString &aCaption);
