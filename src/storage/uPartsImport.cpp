@@ -178,10 +178,10 @@ std::optional<double> decimalValue(QString aText, TImportDecimal aDecimal)
 struct TUnit
 {
     const char *Suffix;
-    TDimensionUnit Unit;
+    double Millimetres;
 };
 
-constexpr std::array<TUnit, 3> kUnits{{{"mm", duMm}, {"cm", duCm}, {"m", duM}}};
+constexpr std::array<TUnit, 3> kUnits{{{"mm", 1.0}, {"cm", 10.0}, {"m", 1000.0}}};
 
 bool looksNumeric(const QString &aText, TImportDecimal aDecimal)
 {
@@ -483,7 +483,7 @@ TImportEncoding GuessImportEncoding(const QByteArray &aBytes)
     if (aBytes.startsWith("\xEF\xBB\xBF"))
         return TImportEncoding::Utf8;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(aBytes);
+    const QString text = decoder.decode(aBytes);
     return decoder.hasError() ? TImportEncoding::Ansi : TImportEncoding::Utf8;
 }
 
@@ -562,14 +562,14 @@ TPartsImportFormat GuessImportFormat(const QString &aText, TImportEncoding aEnco
 std::optional<std::int32_t> ImportedLengthValue(const QString &aText, TImportDecimal aDecimal, QString &aReason)
 {
     QString number = aText.trimmed();
-    TDimensionUnit unit = duMm;
+    double millimetres = 1.0;
     for (const TUnit &candidate : kUnits)
         if (number.endsWith(QLatin1String(candidate.Suffix), Qt::CaseInsensitive)) {
             const QString rest = number.chopped(qsizetype(qstrlen(candidate.Suffix))).trimmed();
             // "1e3m" or "600 mm": the unit follows a digit or a point, never a letter.
             if (!rest.isEmpty() && (rest.back().isDigit() || rest.back() == u'.' || rest.back() == u',')) {
                 number = rest;
-                unit = candidate.Unit;
+                millimetres = candidate.Millimetres;
             }
             break;
         }
@@ -578,7 +578,7 @@ std::optional<std::int32_t> ImportedLengthValue(const QString &aText, TImportDec
         aReason = res(TResString::PiNotALength).arg(aText);
         return std::nullopt;
     }
-    const std::int64_t length = GetDimensionCalc()->UnitValueToLength(unit, *value);
+    const std::int64_t length = GetDimensionCalc()->UnitValueToLength(duMm, *value * millimetres);
     if (length > kMaxLength || length < kMinLength) {
         aReason = res(TResString::PiLengthOutOfRange).arg(aText);
         return std::nullopt;
@@ -599,8 +599,8 @@ TPartsImportResult ReadImportedParts(const QString &aText, const TPartsImportFor
         return result;
     }
     std::vector<TCsvRecord> records = SplitCsvRecords(aText, aFormat.Delimiter);
-    // The header is the first line of the text, even when that line is blank.
-    if (aFormat.HeaderRow && !records.empty() && records.front().Line == 1)
+    // The header is the first line that holds anything: files often start with an empty line.
+    if (aFormat.HeaderRow && !records.empty())
         records.erase(records.begin());
     const TPartReader reader(aFormat, aVeneers, aRules);
     std::int64_t pieces = 0;

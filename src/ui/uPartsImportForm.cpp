@@ -264,7 +264,7 @@ void TPartsImportForm::fillTable()
     for (int i = 0; i < rows; ++i) {
         const TCsvRecord &record = records[size_t(i)];
         lineNumbers << QString::number(record.Line);
-        const bool header = fFormat.HeaderRow && record.Line == 1;
+        const bool header = fFormat.HeaderRow && i == 0;
         for (int column = 0; column < record.Fields.size(); ++column) {
             auto *item = new QTableWidgetItem(record.Fields[column]);
             if (header) {
