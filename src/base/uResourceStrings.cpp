@@ -930,6 +930,7 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::PiVeneerAmbiguous, "the veneer \"%1\" fits several veneers of the list"},
     {TResString::PiNoLengthColumn, "No column is mapped to the length."},
     {TResString::PiNoWidthColumn, "No column is mapped to the width."},
+    {TResString::PiFieldTwice, "Two columns are mapped to the same field."},
     {TResString::PiCaption, "Import parts"},
     {TResString::PiOpenFile, "Open file..."},
     {TResString::PiOpenFileCaption, "Open a list of parts"},

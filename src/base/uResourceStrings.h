@@ -891,6 +891,7 @@ enum class TResString {
     PiVeneerAmbiguous,
     PiNoLengthColumn,
     PiNoWidthColumn,
+    PiFieldTwice,
     PiCaption,
     PiOpenFile,
     PiOpenFileCaption,

@@ -598,6 +598,12 @@ TPartsImportResult ReadImportedParts(const QString &aText, const TPartsImportFor
             res(mapped(TImportField::Length) ? TResString::PiNoWidthColumn : TResString::PiNoLengthColumn);
         return result;
     }
+    for (auto column = aFormat.Columns.begin(); column != aFormat.Columns.end(); ++column)
+        if (*column != TImportField::Ignore
+            && std::find(column + 1, aFormat.Columns.end(), *column) != aFormat.Columns.end()) {
+            result.FormatError = res(TResString::PiFieldTwice);
+            return result;
+        }
     std::vector<TCsvRecord> records = SplitCsvRecords(aText, aFormat.Delimiter);
     // The header is the first line that holds anything: files often start with an empty line.
     if (aFormat.HeaderRow && !records.empty())

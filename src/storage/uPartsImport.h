@@ -98,7 +98,8 @@ struct TPartsImportResult
 {
     std::vector<TImportedPart> Parts;
     std::vector<TRejectedLine> Rejected;
-    // Set when the format cannot give parts at all (no column for the length or the width).
+    // Set when the format cannot give parts at all (no column for the length or the width, or a field
+    // chosen for two columns).
     QString FormatError;
 
     bool Clean() const { return FormatError.isEmpty() && Rejected.empty(); }

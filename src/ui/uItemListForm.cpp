@@ -252,9 +252,10 @@ void TItemListForm::buildContextMenu()
     if (fMyItemsType == sitSheetedElements)
         entry(fProcessTask);
     entry(fReportAction);
-    if (!IsWasteList())
+    if (!IsWasteList()) {
         entry(fOpenLibrary);
-    entry(fImportAction);
+        entry(fImportAction);
+    }
     menu->addSeparator();
     entry(VeneersAction());
     entry(OptionsAction());

@@ -160,9 +160,11 @@ void TItemListForm::OnImportAction()
     if (form.exec() != QDialog::Accepted || form.AcceptedParts().empty())
         return;
     const std::vector<ICutElementPtr> elements = MakeImportedElements(form.AcceptedParts());
-    BeginUpdate();
     for (const ICutElementPtr &element : elements)
         list->Add(element);
+    // The rows must stand before they can be selected.
+    RefreshList();
+    BeginUpdate();
     ClearSelection();
     for (const ICutElementPtr &element : elements)
         SelectItem(element.get(), true);

@@ -282,21 +282,13 @@ void TPartsImportForm::fillTable()
     fUpdating = false;
 }
 
-// One field per column: choosing a field elsewhere takes it from the column that had it.
+// A field chosen for two columns is not taken from the other one: the user may be on the way through
+// the list with the arrow keys. The reader refuses the mapping until one of them is changed.
 void TPartsImportForm::columnChosen(int aColumn, int aIndex)
 {
     if (fUpdating || aIndex < 0)
         return;
-    const TImportField field = kFields[aIndex];
-    fUpdating = true;
-    for (size_t column = 0; column < fFormat.Columns.size(); ++column)
-        if (int(column) != aColumn && field != TImportField::Ignore && fFormat.Columns[column] == field) {
-            fFormat.Columns[column] = TImportField::Ignore;
-            if (QComboBox *box = ColumnBox(int(column)))
-                box->setCurrentIndex(0);
-        }
-    fFormat.Columns[size_t(aColumn)] = field;
-    fUpdating = false;
+    fFormat.Columns[size_t(aColumn)] = kFields[aIndex];
     read();
 }
 

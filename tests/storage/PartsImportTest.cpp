@@ -173,13 +173,19 @@ TEST_F(PartsImportFixture, AFileThatIsNoUtf8IsReadInTheAnsiCodePage)
     EXPECT_EQ(GuessImportEncoding("T\xC3\xBCr"), TImportEncoding::Utf8);
 }
 
-TEST_F(PartsImportFixture, WithoutALengthAndAWidthColumnNothingIsRead)
+TEST_F(PartsImportFixture, WithoutALengthAndAWidthColumnOrWithAFieldTwiceNothingIsRead)
 {
     TPartsImportFormat format;
     format.Columns = {TImportField::Name, TImportField::Length};
     const TPartsImportResult result = ReadImportedParts(QStringLiteral("A,100,50\n"), format, veneers.get());
     EXPECT_FALSE(result.FormatError.isEmpty());
     EXPECT_TRUE(result.Parts.empty());
+
+    // Nor with a field chosen for two columns: which of them would count is anybody's guess.
+    format.Columns = {TImportField::Length, TImportField::Length, TImportField::Width};
+    const TPartsImportResult twice = ReadImportedParts(QStringLiteral("100,100,50\n"), format, veneers.get());
+    EXPECT_EQ(twice.FormatError, QStringLiteral("Two columns are mapped to the same field."));
+    EXPECT_TRUE(twice.Parts.empty());
 }
 
 TEST_F(PartsImportFixture, ThePiecesOfAllLinesMustFitACount)
