@@ -32,8 +32,8 @@ QString listExporters(const TListOfSetsExporters &aExporters)
         return QStringLiteral("No exporters in %1.\n").arg(TerminalText(QDir::toNativeSeparators(exportersFolder())));
     TTextTable table({{QStringLiteral("Exporter")}, {QStringLiteral("File")}, {QStringLiteral("Output")}});
     for (const ISetExporterPtr &exporter : aExporters.Exporters())
-        table.AddRow({exporter->GetName(), QFileInfo(exporter->GetSourceIniFile()).fileName(),
-                      exporter->GetFileExtension()});
+        table.AddRow(
+            {exporter->GetName(), QFileInfo(exporter->GetSourceIniFile()).fileName(), exporter->GetFileExtension()});
     return table.Text();
 }
 
@@ -50,9 +50,10 @@ ISetExporterPtr findExporter(const TListOfSetsExporters &aExporters, const QStri
                 named.push_back(exporter);
     if (named.size() == 1)
         return named.front();
-    aError = named.empty() ? QStringLiteral("no exporter named \"%1\" in %2")
-                                 .arg(aName, QDir::toNativeSeparators(exportersFolder()))
-                           : QStringLiteral("more than one exporter is named \"%1\"").arg(aName);
+    aError =
+        named.empty()
+            ? QStringLiteral("no exporter named \"%1\" in %2").arg(aName, QDir::toNativeSeparators(exportersFolder()))
+            : QStringLiteral("more than one exporter is named \"%1\"").arg(aName);
     return nullptr;
 }
 

@@ -123,15 +123,29 @@ IListOfElementsPtr makeOrder(const QString &aName, const std::vector<TCsvItem> &
 
 } // namespace
 
-bool FindLibraryOrder(const TOptimiseOptions &aOptions, TOrderOnSheet &aResult, QString &aError)
+bool FindLibrarySheet(const QString &aName, IStorageSheetPtr &aSheet, QString &aError)
 {
-    const std::vector<IStorageSheetPtr> sheets = sheetsNamed(aOptions.Sheet);
+    const std::vector<IStorageSheetPtr> sheets = sheetsNamed(aName);
     if (sheets.size() != 1) {
-        aError = sheets.empty() ? QStringLiteral("no sheet named \"%1\" in the library").arg(aOptions.Sheet)
-                                : QStringLiteral("more than one sheet is named \"%1\"").arg(aOptions.Sheet);
+        aError = sheets.empty() ? QStringLiteral("no sheet named \"%1\" in the library").arg(aName)
+                                : QStringLiteral("more than one sheet is named \"%1\"").arg(aName);
         return false;
     }
-    const std::vector<IListOfElementsPtr> orders = ordersNamed(*sheets.front(), aOptions.Order);
+    aSheet = sheets.front();
+    return true;
+}
+
+std::vector<IListOfElementsPtr> SheetOrdersNamed(IStorageSheet &aSheet, const QString &aName)
+{
+    return ordersNamed(aSheet, aName);
+}
+
+bool FindLibraryOrder(const TOptimiseOptions &aOptions, TOrderOnSheet &aResult, QString &aError)
+{
+    IStorageSheetPtr sheet;
+    if (!FindLibrarySheet(aOptions.Sheet, sheet, aError))
+        return false;
+    const std::vector<IListOfElementsPtr> orders = ordersNamed(*sheet, aOptions.Order);
     if (orders.size() != 1) {
         aError = orders.empty()
                      ? QStringLiteral("the sheet \"%1\" has no order named \"%2\"").arg(aOptions.Sheet, aOptions.Order)
@@ -139,7 +153,7 @@ bool FindLibraryOrder(const TOptimiseOptions &aOptions, TOrderOnSheet &aResult, 
                            .arg(aOptions.Sheet, aOptions.Order);
         return false;
     }
-    aResult.Sheet = sheets.front();
+    aResult.Sheet = sheet;
     aResult.Order = orders.front();
     return true;
 }

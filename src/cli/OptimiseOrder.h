@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace kestrix::cli {
 
 struct TOrderOnSheet
@@ -15,6 +17,12 @@ struct TOrderOnSheet
     IListOfElementsPtr Order;
     IStorageSheetPtr Sheet;
 };
+
+// The shown sheet whose material is named aName; false with aError set when none or several are.
+bool FindLibrarySheet(const QString &aName, IStorageSheetPtr &aSheet, QString &aError);
+
+// The shown orders of aSheet named aName (reading them loads the sheet's orders).
+std::vector<IListOfElementsPtr> SheetOrdersNamed(IStorageSheet &aSheet, const QString &aName);
 
 // Finds the order aOptions.Order of the sheet whose material is named aOptions.Sheet among the shown
 // sheets of the library. False with aError set when either is missing or the name is not unique.

@@ -1,6 +1,7 @@
 #include "cli/PartsCsv.h"
 
 #include "model/uDimensionCalc.h"
+#include "storage/uPartsImport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,96 +20,37 @@ constexpr std::int64_t kMinLength = std::numeric_limits<std::int32_t>::min();
 struct TCsvLayout
 {
     const char *What; // "parts" or "off-cuts", for the messages
-    qsizetype MinFields;
-    qsizetype MaxFields;
+    int MinFields;
+    int MaxFields;
 };
 
 constexpr TCsvLayout kPartsLayout{"parts", 4, 5};
 constexpr TCsvLayout kOffcutsLayout{"off-cuts", 4, 4};
 
-// Takes a quoted field starting at aLine[aIndex] (the opening quote) up to its closing quote.
-bool takeQuoted(const QString &aLine, qsizetype &aIndex, QString &aField, QString &aReason)
+// The lists of this command keep their older, fixed form: always a header line, the columns in a fixed
+// order, a decimal point, and the sizes left for the optimiser to judge.
+TPartsImportFormat fixedFormat()
 {
-    ++aIndex;
-    while (aIndex < aLine.size()) {
-        const QChar c = aLine[aIndex++];
-        if (c != u'"') {
-            aField += c;
-            continue;
-        }
-        if (aIndex < aLine.size() && aLine[aIndex] == u'"') {
-            aField += u'"';
-            ++aIndex;
-            continue;
-        }
-        return true;
-    }
-    aReason = QStringLiteral("a quote is not closed");
-    return false;
+    TPartsImportFormat format;
+    format.Encoding = TImportEncoding::Utf8;
+    format.Delimiter = u',';
+    format.Decimal = TImportDecimal::Point;
+    format.HeaderRow = true;
+    format.Columns = {TImportField::Name, TImportField::Length, TImportField::Width, TImportField::Count,
+                      TImportField::Grain};
+    return format;
 }
 
-std::optional<std::int32_t> countValue(const QString &aText, QString &aReason)
+TPartsImportRules fixedRules(const TCsvLayout &aLayout)
 {
-    bool ok = false;
-    const qlonglong value = aText.toLongLong(&ok);
-    if (!ok) {
-        aReason = QStringLiteral("the count \"%1\" is not a whole number").arg(aText);
-        return std::nullopt;
-    }
-    if (value < 0) {
-        aReason = QStringLiteral("the count %1 is negative").arg(aText);
-        return std::nullopt;
-    }
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        aReason = QStringLiteral("the count %1 is too large").arg(aText);
-        return std::nullopt;
-    }
-    return std::int32_t(value);
-}
-
-std::optional<bool> grainValue(const QString &aText, QString &aReason)
-{
-    if (aText.isEmpty() || aText == u"0")
-        return false;
-    if (aText == u"1")
-        return true;
-    aReason = QStringLiteral("the grain \"%1\" is neither 0 nor 1").arg(aText);
-    return std::nullopt;
-}
-
-std::optional<TCsvItem> parseItem(const QString &aLine, const TCsvLayout &aLayout, QString &aReason)
-{
-    QStringList fields;
-    if (!SplitCsvLine(aLine, fields, aReason))
-        return std::nullopt;
-    if (fields.size() < aLayout.MinFields || fields.size() > aLayout.MaxFields) {
-        aReason = aLayout.MinFields == aLayout.MaxFields
-                      ? QStringLiteral("%1 fields where %2 belong").arg(fields.size()).arg(aLayout.MinFields)
-                      : QStringLiteral("%1 fields where %2 or %3 belong")
-                            .arg(fields.size())
-                            .arg(aLayout.MinFields)
-                            .arg(aLayout.MaxFields);
-        return std::nullopt;
-    }
-    TCsvItem item;
-    item.Name = fields[0];
-    const std::optional<std::int32_t> length = MillimetreTextToLength(fields[1], aReason);
-    if (!length)
-        return std::nullopt;
-    const std::optional<std::int32_t> width = MillimetreTextToLength(fields[2], aReason);
-    if (!width)
-        return std::nullopt;
-    const std::optional<std::int32_t> count = countValue(fields[3], aReason);
-    if (!count)
-        return std::nullopt;
-    const std::optional<bool> grain = grainValue(fields.value(4), aReason);
-    if (!grain)
-        return std::nullopt;
-    item.Length = *length;
-    item.Width = *width;
-    item.Count = *count;
-    item.Grain = *grain;
-    return item;
+    TPartsImportRules rules;
+    rules.JudgeSizes = false;
+    rules.AllowZeroCount = true;
+    rules.JudgeNames = false;
+    rules.MinFields = aLayout.MinFields;
+    rules.MaxFields = aLayout.MaxFields;
+    rules.PlainGrain = true;
+    return rules;
 }
 
 QString lineError(const QString &aPath, qsizetype aLine, const QString &aReason)
@@ -125,66 +67,18 @@ bool readItems(const QString &aPath, const TCsvLayout &aLayout, std::vector<TCsv
         aError = QStringLiteral("cannot read the %1 file \"%2\"").arg(QLatin1String(aLayout.What), aPath);
         return false;
     }
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    const QStringList lines = text.split(u'\n');
-    std::int64_t pieces = 0;
-    // Line 1 is the header.
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        QString reason;
-        const std::optional<TCsvItem> item = parseItem(line, aLayout, reason);
-        if (!item) {
-            aError = lineError(aPath, i + 1, reason);
-            return false;
-        }
-        pieces += item->Count;
-        // The task counts its pieces in 32 bits.
-        if (pieces > std::numeric_limits<std::int32_t>::max()) {
-            aError = lineError(aPath, i + 1, QStringLiteral("more than 2147483647 pieces in all"));
-            return false;
-        }
-        aItems.push_back(*item);
+    const QString text = DecodeImportBytes(file.readAll(), TImportEncoding::Utf8);
+    const TPartsImportResult read = ReadImportedParts(text, fixedFormat(), nullptr, fixedRules(aLayout));
+    if (!read.Rejected.empty()) {
+        aError = lineError(aPath, read.Rejected.front().Line, read.Rejected.front().Reason);
+        return false;
     }
+    for (const TImportedPart &part : read.Parts)
+        aItems.push_back({part.Name, part.Length, part.Width, part.Count, part.Grain});
     return true;
 }
 
 } // namespace
-
-bool SplitCsvLine(const QString &aLine, QStringList &aFields, QString &aReason)
-{
-    aFields.clear();
-    qsizetype i = 0;
-    while (true) {
-        while (i < aLine.size() && aLine[i].isSpace())
-            ++i;
-        QString field;
-        if (i < aLine.size() && aLine[i] == u'"') {
-            if (!takeQuoted(aLine, i, field, aReason))
-                return false;
-            while (i < aLine.size() && aLine[i].isSpace())
-                ++i;
-            if (i < aLine.size() && aLine[i] != u',') {
-                aReason = QStringLiteral("text follows a closing quote");
-                return false;
-            }
-        } else {
-            const qsizetype comma = aLine.indexOf(u',', i);
-            const qsizetype end = comma < 0 ? aLine.size() : comma;
-            field = aLine.mid(i, end - i).trimmed();
-            i = end;
-        }
-        aFields << field;
-        if (i >= aLine.size())
-            return true;
-        ++i; // the comma
-    }
-}
 
 std::optional<std::int32_t> MillimetreTextToLength(const QString &aText, QString &aReason)
 {

@@ -1,8 +1,9 @@
 #pragma once
 // The comma-separated lists of an ad-hoc order: the parts ("name,length,width,count[,grain]") and the
-// off-cuts in stock ("name,length,width,count"), each after one header line. Lengths are millimetres
-// with a decimal point, taken to whole micrometres as typed millimetres are (round(x × 1000), ties to
-// even). A name may stand in double quotes, with "" for a quote inside; blank lines are skipped.
+// off-cuts in stock ("name,length,width,count"), each after one header line, read by the parts import
+// with its columns fixed. Lengths are millimetres with a decimal point (or a unit: "60 cm"), taken to
+// whole micrometres as typed millimetres are (round(x × 1000), ties to even). A field may stand in
+// double quotes, with "" for a quote inside; blank lines are skipped.
 //
 // Sizes are not judged here (a part of 0 or -5 mm is the optimiser's finding); what cannot be a part
 // at all is: a wrong number of fields, a field that is no number, a negative count, a length beyond
@@ -25,10 +26,6 @@ struct TCsvItem
     std::int32_t Count = 0;
     bool Grain = false;
 };
-
-// Splits one line into its fields, unquoting quoted ones; white space around a field is dropped.
-// False with aReason set for a quote that is not closed or text after a closing quote.
-bool SplitCsvLine(const QString &aLine, QStringList &aFields, QString &aReason);
 
 // A length in millimetres ("600.5") as micrometres; empty when it is no finite number or does not fit
 // a 32-bit length. A text that is no number and one out of range get different reasons in aReason.

@@ -150,11 +150,12 @@ QString showText(const QJsonObject &aJson)
     const QJsonArray schemes = solution.value(u"schemes").toArray();
     for (qsizetype i = 0; i < schemes.size(); ++i) {
         const QJsonObject scheme = schemes[i].toObject();
-        table.AddRow({QString::number(i + 1), QString::number(scheme.value(u"count").toInt()),
-                      scheme.value(u"material").toString(),
-                      millimetres(scheme.value(u"width_mm")) + QStringLiteral(" x ") + millimetres(scheme.value(u"height_mm")),
-                      number(scheme.value(u"waste_percent"), 2), QString::number(scheme.value(u"cuts").toInt()),
-                      QString::number(scheme.value(u"elements").toInt())});
+        table.AddRow(
+            {QString::number(i + 1), QString::number(scheme.value(u"count").toInt()),
+             scheme.value(u"material").toString(),
+             millimetres(scheme.value(u"width_mm")) + QStringLiteral(" x ") + millimetres(scheme.value(u"height_mm")),
+             number(scheme.value(u"waste_percent"), 2), QString::number(scheme.value(u"cuts").toInt()),
+             QString::number(scheme.value(u"elements").toInt())});
     }
     return text + table.Text();
 }

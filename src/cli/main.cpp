@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliSettings.h"
 #include "cli/ExportCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/OptimiseCommand.h"
 #include "cli/OptimiseOptions.h"
@@ -117,5 +118,7 @@ int main(int argc, char **argv)
         return runCommand(arguments, ParseRenderOptions, RunRenderCommand);
     if (arguments.Command == u"export")
         return runCommand(arguments, ParseExportOptions, RunExportCommand);
+    if (arguments.Command == u"import")
+        return runCommand(arguments, ParseImportOptions, RunImportCommand);
     return UsageError(QStringLiteral("unknown command \"%1\"").arg(arguments.Command));
 }

@@ -141,6 +141,7 @@ void TItemListForm::buildActions()
                               {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
     fProcessTask = makeAction(this, TResString::IlCutOder, {QKeySequence(Qt::Key_F9)});
     fOpenLibrary = makeAction(this, TResString::IlLibrary, {QKeySequence(Qt::Key_F5)});
+    fImportAction = makeAction(this, TResString::IlImport);
     fAggregateAction = makeAction(this, TResString::IlAggregate, {QKeySequence(Qt::Key_F7)});
     fReduceAction = makeAction(this, TResString::IlReduce);
     fVeneersChangeAction = makeAction(this, TResString::IlChange, {QKeySequence(Qt::CTRL | Qt::Key_F8)});
@@ -152,6 +153,7 @@ void TItemListForm::buildActions()
     const bool elements = !IsWasteList();
     fProcessTask->setVisible(fMyItemsType == sitSheetedElements);
     fOpenLibrary->setVisible(elements);
+    fImportAction->setVisible(elements);
     fVeneersChangeAction->setVisible(elements);
     fSaveSetAction->setVisible(fMyItemsType == sitSheetedElements);
 
@@ -163,6 +165,7 @@ void TItemListForm::buildActions()
     connect(fPasteAction, &QAction::triggered, this, [this] { OnPasteAction(); });
     connect(fProcessTask, &QAction::triggered, this, [this] { OnProcessTask(); });
     connect(fOpenLibrary, &QAction::triggered, this, [this] { OnOpenLibrary(); });
+    connect(fImportAction, &QAction::triggered, this, [this] { OnImportAction(); });
     connect(fAggregateAction, &QAction::triggered, this, [this] {
         lastListToolUsed(fAggregateAction);
         OnAggregateAction();
@@ -193,6 +196,7 @@ void TItemListForm::buildToolBar()
     bar->addSeparator();
     bar->addAction(fProcessTask);
     bar->addAction(fOpenLibrary);
+    bar->addAction(fImportAction);
 
     fListToolsButton = new QToolButton(bar);
     fListToolsButton->setPopupMode(QToolButton::MenuButtonPopup);
@@ -248,8 +252,10 @@ void TItemListForm::buildContextMenu()
     if (fMyItemsType == sitSheetedElements)
         entry(fProcessTask);
     entry(fReportAction);
-    if (!IsWasteList())
+    if (!IsWasteList()) {
         entry(fOpenLibrary);
+        entry(fImportAction);
+    }
     menu->addSeparator();
     entry(VeneersAction());
     entry(OptionsAction());
@@ -556,8 +562,7 @@ void TItemListForm::HideMe()
 void TItemListForm::reportSaveFailure(const QString &aName, const QString &aFolder) const
 {
     ShowMessageBox({ResString(TResString::WriteErrorCaption),
-                    ResString(TResString::IlSaveFailed).arg(aName, QDir::toNativeSeparators(aFolder)), mbOK,
-                    miError});
+                    ResString(TResString::IlSaveFailed).arg(aName, QDir::toNativeSeparators(aFolder)), mbOK, miError});
 }
 
 void TItemListForm::DoActionBeforeHide()
@@ -896,6 +901,7 @@ void TItemListForm::UpdateCommands()
     fPasteAction->setEnabled(ClipboardHoldsItemsOfMyKind());
     fProcessTask->setEnabled(notEmpty && fMyItemsType == sitSheetedElements);
     fOpenLibrary->setEnabled(elements);
+    fImportAction->setEnabled(elements);
     fAggregateAction->setEnabled(notEmpty);
     fReduceAction->setEnabled(notEmpty);
     fVeneersChangeAction->setEnabled(notEmpty && elements);

@@ -99,6 +99,7 @@ public:
     QAction *PasteAction() const { return fPasteAction; }
     QAction *ProcessTaskAction() const { return fProcessTask; }
     QAction *OpenLibraryAction() const { return fOpenLibrary; }
+    QAction *ImportAction() const { return fImportAction; }
     QAction *AggregateAction() const { return fAggregateAction; }
     QAction *ReduceAction() const { return fReduceAction; }
     QAction *VeneersChangeAction() const { return fVeneersChangeAction; }
@@ -130,6 +131,8 @@ protected:
     virtual void OnPasteAction();
     virtual void OnProcessTask();
     virtual void OnOpenLibrary();
+    // Parts from a CSV file or pasted spreadsheet rows, added to the list as typed elements are.
+    virtual void OnImportAction();
     virtual void OnAggregateAction();
     virtual void OnReduceAction();
     virtual void OnVeneersChangeAction();
@@ -223,6 +226,7 @@ private:
     QAction *fPasteAction = nullptr;
     QAction *fProcessTask = nullptr;
     QAction *fOpenLibrary = nullptr;
+    QAction *fImportAction = nullptr;
     QAction *fAggregateAction = nullptr;
     QAction *fReduceAction = nullptr;
     QAction *fVeneersChangeAction = nullptr;

@@ -5,13 +5,17 @@
 
 #include "ui/uItemListForm.h"
 
+#include "base/uResourceStrings.h"
+#include "storage/uPartsImport.h"
 #include "storage/uSetExporter.h"
+#include "storage/uUserMessage.h"
 #include "ui/uCutOrderCommand.h"
 #include "ui/uItemListCommands.h"
 #include "ui/uLibraryPanel.h"
 #include "ui/uListOfItemsReportForm.h"
 #include "ui/uMasterForm.h"
 #include "ui/uMyClipboard.h"
+#include "ui/uPartsImportForm.h"
 #include "ui/uSetExporterActions.h"
 
 #include <QHBoxLayout>
@@ -142,6 +146,35 @@ void TItemListForm::OnReportAction()
     const bool keep = std::exchange(fClearReferanceLock, true);
     ShowListOfItemsReport(fItems, material ? material->GetName() : QString(), TMasterForm::DialogOwner(this));
     fClearReferanceLock = keep;
+    activateWindow();
+}
+
+// The parts join the list one by one as the element dialog adds them, so that the list, its modified
+// flag and its saving treat them as typed parts; they come in selected, in the file's order.
+void TItemListForm::OnImportAction()
+{
+    const auto list = Supports<IListOfElements>(fItems);
+    if (!list)
+        return;
+    TPartsImportForm form(TMasterForm::DialogOwner(this));
+    if (form.exec() != QDialog::Accepted || form.AcceptedParts().empty())
+        return;
+    const std::vector<ICutElementPtr> elements = MakeImportedElements(form.AcceptedParts());
+    for (const ICutElementPtr &element : elements)
+        list->Add(element);
+    // The rows must stand before they can be selected.
+    RefreshList();
+    BeginUpdate();
+    ClearSelection();
+    for (const ICutElementPtr &element : elements)
+        SelectItem(element.get(), true);
+    EndUpdate();
+    FocusRow(RowOf(elements.back().get()));
+    UpdateCommands();
+    if (form.SkippedLines() > 0)
+        ShowMessageBox({ResString(TResString::PiImportedCaption),
+                        ResString(TResString::PiImportedSkipped).arg(elements.size()).arg(form.SkippedLines()), mbOK,
+                        miInformation});
     activateWindow();
 }
 
