@@ -62,9 +62,17 @@ constexpr int kPassesBeforePreview = 300;
 // The solution file keeps percentages to two decimals and areas to four digits, so they are compared so.
 using TSolutionPrint = std::string;
 
+// A real as the solution file keeps it (four significant digits), then to two decimals: rounding the
+// exact value straight to two decimals can differ from the file's value by one in the last place
+// (3.8048 is kept as 3.805, which shows as 3.81).
+double AsStored(double aValue)
+{
+    return QString::number(aValue, 'g', 4).toDouble();
+}
+
 QString Fixed(double aValue)
 {
-    return QString::number(aValue, 'f', 2);
+    return QString::number(AsStored(aValue), 'f', 2);
 }
 
 TSolutionPrint PrintOf(const ICutSolution &aSolution)
@@ -90,7 +98,7 @@ TSolutionPrint PrintOf(const ICutSolution &aSolution)
                      .arg(s.CutCount)
                      .arg(s.CutLenght)
                      .arg(s.PackageCount)
-                     .arg(Fixed(s.FormatsArea / 1e12)); // in square metres
+                     .arg(Fixed(AsStored(s.FormatsArea) / 1e12)); // in square metres
     }
     return print.join(u'\n').toStdString();
 }
@@ -210,6 +218,7 @@ void OptimisingJourneyTest::inTheSchemeWindow(TSchemeDrawForm &aWindow)
     const std::pair<TSolutionViewStyle, const char *> views[] = {{svReport, "manual-scheme-list"},
                                                                  {svElements, "manual-scheme-elements"},
                                                                  {svWastes, "manual-scheme-wastes"},
+                                                                 {svTree, "manual-scheme-cut-sequence"},
                                                                  {svThumbnails, "manual-scheme-thumbnails"}};
     for (const auto &[style, picture] : views) {
         aWindow.SolutionFrame->StyleButton(style)->click();
