@@ -87,6 +87,11 @@ void JourneyTest::openOrder(const QString &aOrder)
     auto *items = CurrentWindow<TItemListForm>();
     ASSERT_NE(items, nullptr);
     ASSERT_EQ(items->GetCutItems().get(), static_cast<IListOfItems *>(SetNamed(SheetNamed(kSheet), aOrder).get()));
+    // The window takes the new list at once but rebuilds its rows with the next events; on a busy machine
+    // a key sent before that would act on the rows of the order shown before.
+    const int count = items->GetCutItems()->Count();
+    (void)QTest::qWaitFor([&] { return items->ItemRowCount() == count; }, 5000);
+    ASSERT_EQ(items->ItemRowCount(), count);
 }
 
 // Ins on the row that adds: the element dialog, typed twice, then Esc.
