@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <utility>
+
 namespace kestrix::cli {
 
 struct TCliArguments
@@ -27,6 +30,24 @@ bool ParseCliArguments(const QStringList &aArguments, TCliArguments &aResult, QS
 // is the option but has no value.
 bool TakeOptionValue(const QStringList &aArguments, qsizetype &aIndex, const QString &aName, QString &aValue,
                      QString &aError);
+
+// Takes aArguments[aIndex] when it is one of aOptions ("--name" and the text field of aValues it fills),
+// advancing aIndex. False when it is none of them, or when it is one without a value (aError says so).
+template <class T, std::size_t N>
+bool TakeTextOption(const QStringList &aArguments, qsizetype &aIndex,
+                    const std::pair<const char *, QString T::*> (&aOptions)[N], T &aValues, QString &aError)
+{
+    for (const auto &[name, field] : aOptions) {
+        QString value;
+        if (!TakeOptionValue(aArguments, aIndex, QString::fromLatin1(name), value, aError))
+            continue;
+        if (!aError.isEmpty())
+            return false;
+        aValues.*field = value;
+        return true;
+    }
+    return false;
+}
 
 QString UsageText();
 

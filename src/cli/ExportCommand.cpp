@@ -100,19 +100,10 @@ bool ParseExportOptions(const QStringList &aArguments, TExportOptions &aOptions,
     };
     qsizetype i = 0;
     while (i < aArguments.size()) {
-        bool taken = false;
-        for (const auto &[name, field] : options) {
-            QString value;
-            if (!TakeOptionValue(aArguments, i, QString::fromLatin1(name), value, aError))
-                continue;
-            if (!aError.isEmpty())
-                return false;
-            aOptions.*field = value;
-            taken = true;
-            break;
-        }
-        if (taken)
+        if (TakeTextOption(aArguments, i, options, aOptions, aError))
             continue;
+        if (!aError.isEmpty())
+            return false;
         aError = aArguments[i].startsWith(u'-')
                      ? QStringLiteral("unknown option \"%1\" for export").arg(aArguments[i])
                      : QStringLiteral("unexpected argument \"%1\" for export").arg(aArguments[i]);

@@ -88,19 +88,10 @@ bool ParseImportOptions(const QStringList &aArguments, TImportOptions &aOptions,
     };
     qsizetype i = 0;
     while (i < aArguments.size()) {
-        bool taken = false;
-        for (const auto &[name, field] : options) {
-            QString value;
-            if (!TakeOptionValue(aArguments, i, QString::fromLatin1(name), value, aError))
-                continue;
-            if (!aError.isEmpty())
-                return false;
-            aOptions.*field = value;
-            taken = true;
-            break;
-        }
-        if (taken)
+        if (TakeTextOption(aArguments, i, options, aOptions, aError))
             continue;
+        if (!aError.isEmpty())
+            return false;
         if (aArguments[i].startsWith(u'-') && aArguments[i] != u"-") {
             aError = QStringLiteral("unknown option \"%1\" for import").arg(aArguments[i]);
             return false;

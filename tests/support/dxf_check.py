@@ -88,9 +88,9 @@ def check_cuts(lines, parts, board, limit, problems, where):
                                 f"{(left, bottom, right, top)}")
 
 
-def check_file(spec, problems):
-    where = spec["path"]
-    doc = ezdxf.readfile(spec["path"])
+def check_file(drawing, problems):
+    where = drawing["path"]
+    doc = ezdxf.readfile(drawing["path"])
     if doc.dxfversion != "AC1009":
         problems.append(f"{where}: version {doc.dxfversion}, not AC1009 (R12)")
     if doc.header.get("$INSUNITS") != 4:
@@ -112,23 +112,23 @@ def check_file(spec, problems):
             continue
         by_layer[polyline.dxf.layer].append(rect)
 
-    width, height = spec["board"]
+    width, height = drawing["board"]
     same_rects(by_layer["BOARD"], [(0, 0, width, height)], "board outlines", problems, where)
-    same_rects(by_layer["PARTS"], spec["parts"], "parts", problems, where)
+    same_rects(by_layer["PARTS"], drawing["parts"], "parts", problems, where)
     for key, layer in (("offcuts", "OFFCUTS"), ("trims", "TRIM"), ("waste", "WASTE")):
-        if key in spec:
-            same_rects(by_layer[layer], spec[key], key, problems, where)
-    if "leftovers" in spec:
+        if key in drawing:
+            same_rects(by_layer[layer], drawing[key], key, problems, where)
+    if "leftovers" in drawing:
         found = by_layer["OFFCUTS"] + by_layer["TRIM"] + by_layer["WASTE"]
-        same_rects(found, spec["leftovers"], "leftovers", problems, where)
+        same_rects(found, drawing["leftovers"], "leftovers", problems, where)
 
     lines = [line for line in msp.query("LINE") if line.dxf.layer == "CUTS"]
-    check_cuts(lines, spec["parts"], (width, height), spec.get("max_cuts", 10**9), problems, where)
-    if "cuts" in spec:
+    check_cuts(lines, drawing["parts"], (width, height), drawing.get("max_cuts", 10**9), problems, where)
+    if "cuts" in drawing:
         # Either end first.
         found = [sorted([(line.dxf.start.x, line.dxf.start.y), (line.dxf.end.x, line.dxf.end.y)]) for line in lines]
         found = [(a[0], a[1], b[0], b[1]) for a, b in found]
-        expected = [sorted([(c[0], c[1]), (c[2], c[3])]) for c in spec["cuts"]]
+        expected = [sorted([(c[0], c[1]), (c[2], c[3])]) for c in drawing["cuts"]]
         expected = [(a[0], a[1], b[0], b[1]) for a, b in expected]
         same_rects(found, expected, "cut lines", problems, where)
 
@@ -136,7 +136,7 @@ def check_file(spec, problems):
     for text in msp.query("TEXT"):
         if text.dxf.layer != "TEXT":
             problems.append(f"{where}: the text {text.dxf.text!r} is on the layer {text.dxf.layer}")
-    for expected in spec.get("texts", []):
+    for expected in drawing.get("texts", []):
         if expected not in texts:
             problems.append(f"{where}: the text {expected!r} is missing (texts: {texts[:12]})")
 
@@ -145,11 +145,11 @@ def main():
     with open(sys.argv[1], encoding="utf-8") as handle:
         expected = json.load(handle)
     problems = []
-    for spec in expected["files"]:
+    for drawing in expected["files"]:
         try:
-            check_file(spec, problems)
+            check_file(drawing, problems)
         except (IOError, ezdxf.DXFError) as error:
-            problems.append(f"{spec['path']}: cannot be read: {error}")
+            problems.append(f"{drawing['path']}: cannot be read: {error}")
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0
