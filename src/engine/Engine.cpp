@@ -335,9 +335,10 @@ int TEngine::runChain(IEngineCallback *aCallback)
     while (goOn) {
         if (strategy == 5 && fRandomPasses > 0)
             fReplaySeeds = false;
-        const TPassResult &result = strategy <= 5 && fReplaySeeds && !StoredStarts(strategy).empty()
-                                        ? pass().ReplayDeep(SolutionSeed(strategy), StoredStarts(strategy))
-                                        : pass().Run(strategy, aCallback);
+        // A stored deep result is rebuilt from its starts; anything else is a classic pass.
+        const std::vector<TSchemeStart> starts = fReplaySeeds ? StoredStarts(strategy) : std::vector<TSchemeStart>{};
+        const TPassResult &result =
+            starts.empty() ? pass().Run(strategy, aCallback) : pass().ReplayDeep(SolutionSeed(strategy), starts);
         // An abandoned pass ends the run as if it had never started.
         if (result.Stopped)
             break;
@@ -411,6 +412,7 @@ TPassJob TEngine::numberedJob(std::int32_t aRunSeed, std::int64_t aNumber) const
     job.Deep = fSearchMode == smDeep;
     job.Options = deepOptions(aNumber);
     if (aNumber <= 5 && fTask && fTask->GetSeeds()) {
+        job.Replay = true;
         job.Seed = fTask->GetSeeds()->GetSeeds(int(aNumber))->GetSolSeed();
         job.Starts = StoredStarts(int(aNumber));
         job.Deep = !job.Starts.empty();
@@ -428,8 +430,22 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
         fWorkers = std::make_unique<TPassWorkers>(*this, threads);
     // The stored seeds are read before any pass stores its own.
     std::vector<TPassJob> replays;
-    for (std::int64_t n = 0; n <= 5; ++n)
-        replays.push_back(numberedJob(runSeed, n));
+    for (std::int64_t n = 0; n <= 5; ++n) {
+        TPassJob job = numberedJob(runSeed, n);
+        // An order with nothing stored holds one seed in every list (the generator state when its task
+        // was made). The chain goes on from one replay to the next, numbered passes would run that one
+        // pass six times: a seed already replayed gives way to the pass's own.
+        const bool repeated = std::any_of(replays.begin(), replays.end(), [&](const TPassJob &aEarlier) {
+            return aEarlier.Seed == job.Seed && aEarlier.Starts == job.Starts;
+        });
+        if (repeated) {
+            job.Replay = false;
+            job.Seed = NumberedPassSeed(runSeed, n);
+            job.Starts.clear();
+            job.Deep = fSearchMode == smDeep;
+        }
+        replays.push_back(std::move(job));
+    }
     std::vector<TPassJob> jobs;
     std::vector<TPassSummary> summaries;
     TBatchSize batch(threads);
@@ -452,7 +468,7 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
                 break;
             }
             const int strategy = int(std::min<std::int64_t>(jobs[i].Number, 5));
-            const bool replaying = jobs[i].Number <= 5;
+            const bool replaying = jobs[i].Replay;
             const bool improved =
                 UpdateBestInfo(fBest, summary.Info, strategy, replaying,
                                [&](int aCriterion) { StoreSeeds(summary, aCriterion); });

@@ -31,6 +31,8 @@ struct TPassJob
     // Random passes before this one, as the best records count them.
     std::int32_t Num = 0;
     std::int32_t Seed = 0;
+    // The pass rebuilds what the order stores for its criterion, so it stores no seed of another.
+    bool Replay = false;
     bool Deep = false;
     TDeepOptions Options;
     // Set: rebuild these starts rather than search.
