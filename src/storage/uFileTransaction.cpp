@@ -251,10 +251,10 @@ bool finishUnit(const QString &aFolder, const TMarker &aMarker)
             QFile::remove(temporary);
             continue;
         }
-        // Gone: renamed before the last run was stopped.
-        if (!info.exists())
+        // Gone: renamed before the last run was stopped. Anything but a file is not the unit's either.
+        if (!info.isFile())
             continue;
-        if (!info.isFile() || !replaceable(target) || !renameOver(temporary, target))
+        if (!replaceable(target) || !renameOver(temporary, target))
             return false;
     }
     syncFolder(aFolder);
@@ -296,11 +296,6 @@ bool holdsWorkFiles(const QString &aFolder)
 QString FileUnitMarkerName()
 {
     return markerName();
-}
-
-bool IsFileUnitWorkName(const QString &aName)
-{
-    return workNamePattern().match(aName).hasMatch() || stagingFolderPattern().match(aName).hasMatch();
 }
 
 bool RecoverFileUnit(const QString &aFolder)

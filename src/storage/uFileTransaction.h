@@ -63,9 +63,7 @@ private:
 // for the next try, and no new unit may be written into the folder until then.
 bool RecoverFileUnit(const QString &aFolder);
 
-// The name of the marker in a folder, and whether a file name is one that a unit uses while it is
-// being written (its marker, a temporary); such files are never data.
+// The name of the marker in a folder.
 QString FileUnitMarkerName();
-bool IsFileUnitWorkName(const QString &aName);
 
 } // namespace kestrix

@@ -1,5 +1,6 @@
 #include "storage/uFileTransaction.h"
 
+#include "settings/uSafeFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -174,6 +175,18 @@ TEST_F(FileTransactionTest, RecoveryFinishesADecidedUnitAndUndoesAnUndecidedOne)
         EXPECT_TRUE(RecoverFileUnit(folder));
         EXPECT_EQ(entriesOf(folder), c.New ? newFiles() : oldFiles());
     }
+}
+
+TEST_F(FileTransactionTest, TheSingleFileWritersClearingLeavesADecidedUnitsTemporaries)
+{
+    for (int i = 0; i < kNames.size(); ++i)
+        writeTemporary(i);
+    writeMarker(marker({"write Order.naj", "write Order.okl", "write Order.%23%23%23"}));
+    for (const QString &name : kNames)
+        RemoveLeftTemporaries(folder + name);
+    RemoveLeftTemporaries(folder + FileUnitMarkerName());
+    EXPECT_TRUE(RecoverFileUnit(folder));
+    EXPECT_EQ(entriesOf(folder), newFiles());
 }
 
 TEST_F(FileTransactionTest, AFolderWithNoUnitInItIsOnlyListed)
