@@ -163,6 +163,9 @@ TEST_F(ImportSaveFixture, AnImportThatFillsTheDiskLeavesTheOrderAsItWasAndARetry
     EXPECT_EQ(partsOfOrder(disk), before + kParts);
 }
 
+// KESTRIX_KILL_ROUNDS sets the number of kills: 40 by default, as each round starts the tool anew
+// (about 0.6 s in the sanitizer build); the save itself is the same unit that SaveKillTest kills 1,000
+// times.
 int killRounds()
 {
     bool ok = false;
