@@ -98,6 +98,13 @@ bool isLibraryFileName(const QString &aName)
     return false;
 }
 
+// The one file a unit may remove: an emptied off-cut stock. No other file of the library ever goes
+// with a save.
+bool isRemovableName(const QString &aName)
+{
+    return aName.compare(QLatin1String(kWastesFileName), Qt::CaseInsensitive) == 0;
+}
+
 // Something that takes a rename: no file there, a file, or a link (which is replaced, not followed).
 bool replaceable(const QString &aPath)
 {
@@ -189,7 +196,7 @@ std::optional<TMarkerEntry> markerEntry(const QByteArray &aLine)
     if (word != kWriteWord && word != kRemoveWord)
         return std::nullopt;
     const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(aLine.mid(space + 1)));
-    if (!isLibraryFileName(name))
+    if (!isLibraryFileName(name) || (word == kRemoveWord && !isRemovableName(name)))
         return std::nullopt;
     return TMarkerEntry{name, word == kRemoveWord};
 }
@@ -345,7 +352,7 @@ bool TFileTransaction::checkTargets()
     if (fEntries.isEmpty() || fEntries.size() > kMaxEntries)
         return fail(fEntries.isEmpty() ? QString() : fEntries.front().Name, QStringLiteral("no unit of the library"));
     for (const TEntry &entry : std::as_const(fEntries)) {
-        if (!isLibraryFileName(entry.Name))
+        if (!isLibraryFileName(entry.Name) || (entry.Removes && !isRemovableName(entry.Name)))
             return fail(entry.Name, QStringLiteral("not a file of the library"));
         // Found now, before anything is decided: a folder in a file's place would stop the renames.
         if (!replaceable(fFolder + entry.Name))

@@ -25,8 +25,8 @@ public:
     // aFolder must exist.
     explicit TFileTransaction(const QString &aFolder);
 
-    // aName: a file name of the library (no folder) that the unit writes with aContent, or removes.
-    // The files are replaced in the order they were given.
+    // aName: a file name of the library (no folder) that the unit writes with aContent, or (only the
+    // off-cut stock, "Material.roz") removes. The files are replaced in the order they were given.
     void Write(const QString &aName, const QByteArray &aContent);
     void Remove(const QString &aName);
 

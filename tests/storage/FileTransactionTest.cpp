@@ -216,6 +216,7 @@ TEST_F(FileTransactionTest, AHostileMarkerChangesNothingOutsideItsFolder)
         {"removing by ../", {"remove ../outside/victim.###"}},
         {"removing by an absolute path", {"remove " + absolute}},
         {"a good entry beside a bad one", {"write Order.naj", "remove ../outside/victim.###"}},
+        {"removing a file a save never removes", {"write Order.naj", "remove Order.###"}},
     };
     const QMap<QString, QByteArray> outsideBefore = entriesOf(outside);
     for (const auto &c : cases) {
