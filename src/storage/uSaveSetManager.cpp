@@ -296,22 +296,28 @@ bool addWastes(TFileTransaction &aUnit, const QString &aFolder, const IListOfWas
 
 // Writes the sheet's own files into aFolder (which exists) as one unit: "Matryca.roz" and
 // "Matryca.set" when aSettings, the off-cut stock when aWastes is given. All are replaced or none.
-bool saveSheetUnit(const QString &aFolder, const IStorageSheet &aSheet, bool aSettings, IListOfWastes *aWastes)
+// aStockFailed tells whether a failure was the stock's (the settings files could have been written).
+bool saveSheetUnit(const QString &aFolder, const IStorageSheet &aSheet, bool aSettings, IListOfWastes *aWastes,
+                   bool &aStockFailed)
 {
     TFileTransaction unit(aFolder);
     bool any = false;
+    aStockFailed = false;
     if (aSettings) {
         unit.Write(QLatin1String(kMatrixFileName), LibraryFileContent(MatrixFileLines(MatrixRecordOf(aSheet))));
         unit.Write(QLatin1String(kSettingsFileName), LibraryFileContent(SettingsFileLines(SettingsRecordOf(aSheet))));
         any = true;
     }
-    if (aWastes && !addWastes(unit, aFolder, *aWastes, any))
+    if (aWastes && !addWastes(unit, aFolder, *aWastes, any)) {
+        aStockFailed = true;
         return false;
+    }
     if (!any)
         return true;
     if (!unit.Commit()) {
         const QString path = aFolder + unit.FailedName();
-        if (unit.FailedName().compare(QLatin1String(kWastesFileName), Qt::CaseInsensitive) == 0)
+        aStockFailed = unit.FailedName().compare(QLatin1String(kWastesFileName), Qt::CaseInsensitive) == 0;
+        if (aStockFailed)
             WriteErrorLog(kErrorWastesSave, path);
         else
             WriteErrorLog(kErrorSheetSettingsSave,
@@ -337,7 +343,8 @@ bool saveSheetSettingsIn(const QString &aFolder, const IStorageSheet &aSheet)
 {
     if (const QString refusal = refusalOf(aSheet); !refusal.isEmpty())
         return refuseSheet(refusal, aFolder);
-    return makeSheetFolder(aFolder) && saveSheetUnit(aFolder, aSheet, true, nullptr);
+    bool stockFailed = false;
+    return makeSheetFolder(aFolder) && saveSheetUnit(aFolder, aSheet, true, nullptr, stockFailed);
 }
 
 bool saveStorageSheet(const QString &aFolder, const IStorageSheetPtr &aSheet, TSaveGuard &aGuard)
@@ -358,11 +365,14 @@ bool saveStorageSheet(const QString &aFolder, const IStorageSheetPtr &aSheet, TS
     // the other old.
     const bool withSettings = refusal.isEmpty();
     const bool folderMade = (withSettings || modified) && makeSheetFolder(folder);
-    const bool unitSaved =
-        folderMade
-        && saveSheetUnit(folder, *aSheet, withSettings, modified ? aSheet->ProductionWastes().get() : nullptr);
+    bool stockFailed = false;
+    const bool unitSaved = folderMade
+                           && saveSheetUnit(folder, *aSheet, withSettings,
+                                            modified ? aSheet->ProductionWastes().get() : nullptr, stockFailed);
     const bool settingsSaved = withSettings && unitSaved;
-    if (!settingsSaved) {
+    // Settings that stayed unwritten only because the stock beside them failed are not at risk: the user
+    // hears of the failed save, not of settings the program cannot keep.
+    if (!settingsSaved && (!withSettings || !stockFailed)) {
         WriteErrorLog(kErrorStorageSheetSave, QStringLiteral("SaveStorageSheet po wywolaniu SaveSheetSettings dla folderu: ") + folder);
         aGuard.SettingsFailed();
     }
