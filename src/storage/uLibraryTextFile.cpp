@@ -338,6 +338,14 @@ bool TLibraryFileWriter::Commit()
     return fFile.commit();
 }
 
+QByteArray LibraryFileContent(const QList<QByteArray> &aLines)
+{
+    QByteArray content;
+    for (const QByteArray &line : aLines)
+        content += line + QByteArrayLiteral("\r\n");
+    return content;
+}
+
 bool WriteLibraryFile(const QString &aPath, const QList<QByteArray> &aLines, QString *aError)
 {
     TLibraryFileWriter writer(aPath);

@@ -144,6 +144,9 @@ private:
     QSaveFile fFile;
 };
 
+// The lines as a library file holds them: each followed by CR LF.
+QByteArray LibraryFileContent(const QList<QByteArray> &aLines);
+
 // Opens, writes every line and commits; on failure aError (when given) holds the system's text.
 bool WriteLibraryFile(const QString &aPath, const QList<QByteArray> &aLines, QString *aError = nullptr);
 // Writes aContent as it is, the same way (through the atomic writer, a link replaced by the file).

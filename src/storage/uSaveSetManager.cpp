@@ -9,6 +9,7 @@
 #include "model/uStorageSheet.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uErrorLogFile.h"
+#include "storage/uFileTransaction.h"
 #include "storage/uLibraryTextFile.h"
 #include "storage/uLoadReport.h"
 #include "storage/uSetFolder.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -185,6 +187,8 @@ IStorageSheetPtr loadSheet(const QString &aRoot, const QString &aFolder, bool aR
 {
     if (aSetsRead)
         *aSetsRead = false;
+    // A save of the sheet's files that was stopped halfway is finished, or undone, before they are read.
+    RecoverFileUnit(aFolder);
     const std::optional<TSheetMatrixRecord> matrix = readMatrixFile(aFolder, aOptions);
     if (!matrix)
         return nullptr;
@@ -256,42 +260,82 @@ QString refusalOf(const IStorageSheet &aSheet)
     return {};
 }
 
-void logMatrixFailure(const TLibraryFileWriter &aWriter, const char *aStep, const QString &aFolder)
+// An emptied off-cut stock goes to the trash. The unit removes the file only once the whole save is
+// decided, so the trash gets a copy of it first, through a folder of its own that lets the copy keep
+// the file's name. No trash, no save: the stock stays where it is.
+bool trashCopyOf(const QString &aFolder, const QString &aPath)
 {
-    WriteErrorLog(kErrorSheetSettingsSave, QStringLiteral("SheetSave - I/O Error ") + QString::number(aWriter.ErrorNumber())
-                                               + QLatin1String(aStep) + aFolder + QStringLiteral("Matryca")
-                                               + QStringLiteral(".roz"));
+    QTemporaryDir staging(aFolder + QStringLiteral(".kxu-trash-XXXXXX"));
+    if (!staging.isValid())
+        return false;
+    const QString copy = staging.filePath(QFileInfo(aPath).fileName());
+    return QFile::copy(aPath, copy) && DeleteToRecycleBin(copy);
 }
 
-bool writeMatrixFile(const QString &aFolder, const IStorageSheet &aSheet)
+// Adds the off-cut stock to the unit: its file, or (for an emptied stock) the file's removal. False
+// when the old stock could not go to the trash.
+bool addWastes(TFileTransaction &aUnit, const QString &aFolder, const IListOfWastes &aWastes, bool &aAny)
 {
-    const QList<QByteArray> lines = MatrixFileLines(MatrixRecordOf(aSheet));
-    TLibraryFileWriter writer(fileIn(aFolder, kMatrixFileName));
-    if (!writer.Open()) {
-        logMatrixFailure(writer, " przy funkcji rewrite dla: ", aFolder);
+    const QString path = fileIn(aFolder, kWastesFileName);
+    if (aWastes.Count() > 0) {
+        aUnit.Write(QLatin1String(kWastesFileName), LibraryFileContent(WastesFileLines(aWastes)));
+        aAny = true;
+        return true;
+    }
+    if (!QFileInfo::exists(path))
+        return true;
+    if (!trashCopyOf(aFolder, path)) {
+        // The old stock would come back at the next start: the save has not done its work.
+        WriteErrorLog(kErrorWastesDelete, path);
         return false;
     }
-    if (!writer.WriteLine(lines[0])) {
-        logMatrixFailure(writer, " przy writeLn pierwszej linijki dla: ", aFolder);
-        return false;
-    }
-    if (!writer.WriteLine(lines[1])) {
-        logMatrixFailure(writer, " przy writeLn druga linijki dla: ", aFolder);
-        return false;
-    }
-    if (!writer.Commit()) {
-        logMatrixFailure(writer, " przy Close File dla : ", aFolder);
-        return false;
-    }
+    aUnit.Remove(QLatin1String(kWastesFileName));
+    aAny = true;
     return true;
 }
 
-bool writeSettingsFile(const QString &aFolder, const IStorageSheet &aSheet)
+// Writes the sheet's own files into aFolder (which exists) as one unit: "Matryca.roz" and
+// "Matryca.set" when aSettings, the off-cut stock when aWastes is given. All are replaced or none.
+// aStockFailed tells whether a failure was the stock's (the settings files could have been written).
+bool saveSheetUnit(const QString &aFolder, const IStorageSheet &aSheet, bool aSettings, IListOfWastes *aWastes,
+                   bool &aStockFailed)
 {
-    const QString path = fileIn(aFolder, kSettingsFileName);
-    if (WriteLibraryFile(path, SettingsFileLines(SettingsRecordOf(aSheet))))
+    TFileTransaction unit(aFolder);
+    bool any = false;
+    aStockFailed = false;
+    if (aSettings) {
+        unit.Write(QLatin1String(kMatrixFileName), LibraryFileContent(MatrixFileLines(MatrixRecordOf(aSheet))));
+        unit.Write(QLatin1String(kSettingsFileName), LibraryFileContent(SettingsFileLines(SettingsRecordOf(aSheet))));
+        any = true;
+    }
+    if (aWastes && !addWastes(unit, aFolder, *aWastes, any)) {
+        aStockFailed = true;
+        return false;
+    }
+    if (!any)
         return true;
-    WriteErrorLog(kErrorSheetSettingsSave, QStringLiteral("SheetSave - I/O Error przy: ") + path);
+    if (!unit.Commit()) {
+        const QString path = aFolder + unit.FailedName();
+        aStockFailed = unit.FailedName().compare(QLatin1String(kWastesFileName), Qt::CaseInsensitive) == 0;
+        if (aStockFailed)
+            WriteErrorLog(kErrorWastesSave, path);
+        else
+            WriteErrorLog(kErrorSheetSettingsSave,
+                          QStringLiteral("SheetSave - I/O Error przy: ") + path + QStringLiteral(": ") + unit.Error());
+        return false;
+    }
+    if (aWastes)
+        aWastes->SetModified(false);
+    return true;
+}
+
+// Makes the sheet's folder; logged as the settings files' failure, which it is first of all.
+bool makeSheetFolder(const QString &aFolder)
+{
+    if (!aFolder.isEmpty() && QDir().mkpath(aFolder))
+        return true;
+    WriteErrorLog(kErrorSheetSettingsSave, QStringLiteral("SheetSave - I/O Error 0 przy kreacji AssigneFile dla: ")
+                                               + aFolder + QStringLiteral("Matryca.roz"));
     return false;
 }
 
@@ -299,33 +343,8 @@ bool saveSheetSettingsIn(const QString &aFolder, const IStorageSheet &aSheet)
 {
     if (const QString refusal = refusalOf(aSheet); !refusal.isEmpty())
         return refuseSheet(refusal, aFolder);
-    if (aFolder.isEmpty() || !QDir().mkpath(aFolder)) {
-        WriteErrorLog(kErrorSheetSettingsSave, QStringLiteral("SheetSave - I/O Error 0 przy kreacji AssigneFile dla: ")
-                                                   + aFolder + QStringLiteral("Matryca.roz"));
-        return false;
-    }
-    // The settings file follows the matrix file only when that is written: never a new half beside an old one.
-    return writeMatrixFile(aFolder, aSheet) && writeSettingsFile(aFolder, aSheet);
-}
-
-bool saveWastesFile(const QString &aFolder, IListOfWastes &aWastes)
-{
-    const QString path = fileIn(aFolder, kWastesFileName);
-    if (aWastes.Count() == 0) {
-        if (QFileInfo::exists(path) && !DeleteToRecycleBin(path)) {
-            // The old stock would come back at the next start: the save has not done its work.
-            WriteErrorLog(kErrorWastesDelete, path);
-            return false;
-        }
-        aWastes.SetModified(false);
-        return true;
-    }
-    if (!WriteLibraryFile(path, WastesFileLines(aWastes))) {
-        WriteErrorLog(kErrorWastesSave, path);
-        return false;
-    }
-    aWastes.SetModified(false);
-    return true;
+    bool stockFailed = false;
+    return makeSheetFolder(aFolder) && saveSheetUnit(aFolder, aSheet, true, nullptr, stockFailed);
 }
 
 bool saveStorageSheet(const QString &aFolder, const IStorageSheetPtr &aSheet, TSaveGuard &aGuard)
@@ -338,21 +357,36 @@ bool saveStorageSheet(const QString &aFolder, const IStorageSheetPtr &aSheet, TS
     // A sheet saved into a folder of the library by name keeps that folder from now on.
     if (!aFolder.isEmpty() && aSheet->GetFolder().isEmpty() && folder.startsWith(SheetsRootFolder(), Qt::CaseInsensitive))
         aSheet->SetFolder(relativeSheetFolder(SheetsRootFolder(), folder));
-    const bool settingsSaved = saveSheetSettingsIn(folder, *aSheet);
-    if (!settingsSaved) {
+    const bool modified = aSheet->IsModified();
+    const QString refusal = refusalOf(*aSheet);
+    if (!refusal.isEmpty())
+        refuseSheet(refusal, folder);
+    // The settings and the off-cut stock change together: a sheet never comes back with the one new and
+    // the other old.
+    const bool withSettings = refusal.isEmpty();
+    const bool folderMade = (withSettings || modified) && makeSheetFolder(folder);
+    bool stockFailed = false;
+    const bool unitSaved = folderMade
+                           && saveSheetUnit(folder, *aSheet, withSettings,
+                                            modified ? aSheet->ProductionWastes().get() : nullptr, stockFailed);
+    const bool settingsSaved = withSettings && unitSaved;
+    // Settings that stayed unwritten only because the stock beside them failed are not at risk: the user
+    // hears of the failed save, not of settings the program cannot keep.
+    if (!settingsSaved && (!withSettings || !stockFailed)) {
         WriteErrorLog(kErrorStorageSheetSave, QStringLiteral("SaveStorageSheet po wywolaniu SaveSheetSettings dla folderu: ") + folder);
         aGuard.SettingsFailed();
     }
-    if (!aSheet->IsModified())
+    if (!modified)
         return settingsSaved;
 
     const bool setsSaved = !folder.isEmpty() && SaveSetsToFolder(*aSheet->ElementSets(), folder, true);
     if (!setsSaved)
-        WriteErrorLog(kErrorStorageSheetSave, QStringLiteral("SaveStorageSheet po wywolaniu SaveSetsOfElements dla folderu: ") + folder);
-    const bool wastesSaved = !folder.isEmpty() && saveWastesFile(folder, *aSheet->ProductionWastes());
-    if (!wastesSaved)
-        WriteErrorLog(kErrorStorageSheetSave, QStringLiteral("SaveStorageSheet po wywolaniu SaveSheetWaste dla folderu: ") + folder);
-    return settingsSaved && setsSaved && wastesSaved;
+        WriteErrorLog(kErrorStorageSheetSave,
+                      QStringLiteral("SaveStorageSheet po wywolaniu SaveSetsOfElements dla folderu: ") + folder);
+    if (!unitSaved)
+        WriteErrorLog(kErrorStorageSheetSave,
+                      QStringLiteral("SaveStorageSheet po wywolaniu SaveSheetWaste dla folderu: ") + folder);
+    return settingsSaved && setsSaved && unitSaved;
 }
 
 bool folderExists(const QString &aPath)

@@ -6,8 +6,8 @@
 //
 // Damaged files never stop a load: a sheet whose settings files cannot be read is left out, a set
 // file that cannot be read is skipped; both are logged with a copy kept in the bad-file folder, and
-// named, like every line left out of a file, in the library's load report (uLoadReport.h). Every
-// file is written through a temporary file, so a failed write leaves the old file as it was.
+// named, like every line left out of a file, in the library's load report (uLoadReport.h). A failed
+// or killed save leaves the old files: the files of one item change together (uFileTransaction.h).
 
 #include "model/Kestrix_TLB.h"
 
@@ -39,8 +39,8 @@ QString ElementSetsRootFolder();
 
 // ---- Loading ----------------------------------------------------------------------------------------
 
-// How the library is loaded. Reading writes nothing into the library unless asked: the program keeps
-// back-up copies of the sheet files it read; a tool that only reads the library leaves it as it was.
+// How the library is loaded. Reading writes nothing into the library unless asked, but for finishing a
+// save that was stopped halfway: the program keeps back-up copies of the sheet files it read.
 struct TLibraryLoadOptions
 {
     // Each sheet file that read completely is copied beside it, to "Matryca.~roz" and "Matryca.~set".

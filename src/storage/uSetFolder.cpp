@@ -3,6 +3,7 @@
 #include "base/uResourceStrings.h"
 #include "model/uListOfItems.h"
 #include "storage/uErrorLogFile.h"
+#include "storage/uFileTransaction.h"
 #include "storage/uLibraryTextFile.h"
 #include "storage/uLoadReport.h"
 #include "storage/uSaveSetManager.h"
@@ -111,15 +112,22 @@ QString basePathFor(const QString &aFolder, const QString &aBase, bool aIsOwn, c
     return path.isEmpty() ? QString() : path.chopped(extension.size());
 }
 
-bool writeTextForm(IListOfElements &aSet, const QString &aFolder, const TSetFileNames &aNames)
+// Writes the text form (when aText) and the seed file (when aSeeds) of the set as one unit, all or
+// nothing; a set whose text form could not be written stays modified.
+bool writeSetFiles(IListOfElements &aSet, const QString &aFolder, const TSetFileNames &aNames, bool aText, bool aSeeds)
 {
-    const QString basePath = basePathFor(aFolder, aNames.TextBase, aNames.TextBaseIsOwn, kSetTextExtension);
+    const QString basePath = aText ? basePathFor(aFolder, aNames.TextBase, aNames.TextBaseIsOwn, kSetTextExtension)
+                                   : aFolder + aNames.TextBase;
     QString failedPath = aFolder + aNames.TextBase + QLatin1String(kSetTextExtension);
-    if (basePath.isEmpty() || !WriteSetTextFiles(basePath, aSet, &failedPath)) {
-        aSet.SetModified(true);
-        WriteErrorLog(kErrorSetTextSave, failedPath);
+    if (basePath.isEmpty() || !WriteSetFiles(basePath, aSet, aText, aSeeds, &failedPath)) {
+        if (aText)
+            aSet.SetModified(true);
+        const bool seedFailed = failedPath.endsWith(QLatin1String(kSetSeedExtension));
+        WriteErrorLog(seedFailed ? kErrorSeedFileSave : kErrorSetTextSave, failedPath);
         return false;
     }
+    if (!aText)
+        return true;
     const QFileInfo written(basePath + QLatin1String(kSetTextExtension));
     aSet.SetModified(false);
     aSet.SetFileLastModificationTime(DateTimeValue(written.lastModified()));
@@ -146,21 +154,12 @@ bool writeXmlForm(IListOfElements &aSet, const QString &aFolder, const TSetFileN
 bool saveSet(IListOfElements &aSet, const QString &aFolder, bool aWithSeeds, const TSetFileForms &aForms)
 {
     const TSetFileNames names = fileNamesOf(aSet, aFolder);
+    const bool text = aForms.Text && aSet.GetModified();
+    // The seeds belong to a text file; a set that has none yet (and is not written now) has nowhere to put them.
+    const bool seeds = aWithSeeds && (text || names.TextBaseIsOwn);
     bool ok = true;
-    bool textKnown = names.TextBaseIsOwn;
-    if (aForms.Text && aSet.GetModified()) {
-        ok = writeTextForm(aSet, aFolder, names);
-        textKnown = ok;
-    }
-    // The seeds belong to a text file; a set that has none yet (and was not written) has nowhere to put them.
-    if (aWithSeeds && textKnown) {
-        const QString seedBase = aFolder + (aSet.GetFileNameHASH().isEmpty() ? names.TextBase : aSet.GetFileNameHASH());
-        QString error;
-        if (!WriteSeedFile(seedBase, aSet, &error)) {
-            WriteErrorLog(kErrorSeedFileSave, seedBase + QLatin1String(kSetSeedExtension));
-            ok = false;
-        }
-    }
+    if (text || seeds)
+        ok = writeSetFiles(aSet, aFolder, names, text, seeds);
     if (aForms.XmlText)
         ok = writeXmlForm(aSet, aFolder, names, aForms) && ok;
     return ok;
@@ -199,6 +198,8 @@ IListOfElementsPtr ReadLibrarySetText(const QString &aPath, int aFailureCode)
 
 QList<IListOfElementsPtr> ReadSetsOfFolder(const QString &aFolder, int aFailureCode, const TSetXmlReader &aXmlReader)
 {
+    // A save that was stopped halfway is finished, or undone, before its files are read.
+    RecoverFileUnit(aFolder);
     const QDir dir(aFolder);
     const QList<QFileInfo> files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Unsorted);
     QList<QFileInfo> xmlFiles = filesWithExtension(files, kSetXmlExtension);

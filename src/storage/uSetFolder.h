@@ -25,7 +25,8 @@ using TSetXmlReader = std::function<IListOfElementsPtr(const QString &aPath)>;
 // the file is missing or damaged.
 IListOfElementsPtr ReadLibrarySetText(const QString &aPath, int aFailureCode);
 
-// Reads every set of aFolder: first the ".xet" files by name, each reconciled with its text twin (the
+// Reads every set of aFolder (after finishing or undoing a save of the folder that was stopped
+// halfway, RecoverFileUnit): first the ".xet" files by name, each reconciled with its text twin (the
 // ".###" file its set names); then the other ".###" files, oldest first. A set file that cannot be read
 // is left out and logged with aFailureCode, with a copy kept in the bad-file folder; so is a damaged
 // seed file, whose set is kept with fresh seeds. Both, and each element line left out, are named in

@@ -6,6 +6,7 @@
 #include "model/uGlobalLists.h"
 #include "model/uListOfItems.h"
 #include "model/uVeneer.h"
+#include "storage/uFileTransaction.h"
 #include "storage/uLibraryTextFile.h"
 
 #include <QFileInfo>
@@ -404,19 +405,28 @@ IListOfElementsPtr ReadSetTextFiles(const QString &aPath, TSetFileReport *aRepor
 
 bool WriteSetTextFiles(const QString &aBasePath, const IListOfElements &aSet, QString *aFailedPath, QString *aError)
 {
-    const QString textPath = aBasePath + QLatin1String(kSetTextExtension);
-    const QString veneerPath = aBasePath + QLatin1String(kSetVeneerExtension);
-    if (!WriteLibraryFile(textPath, SetTextLines(aSet), aError)) {
-        if (aFailedPath)
-            *aFailedPath = textPath;
-        return false;
+    return WriteSetFiles(aBasePath, aSet, true, false, aFailedPath, aError);
+}
+
+bool WriteSetFiles(const QString &aBasePath, const IListOfElements &aSet, bool aText, bool aSeeds, QString *aFailedPath,
+                   QString *aError)
+{
+    const QFileInfo base(aBasePath);
+    const QString name = base.fileName();
+    TFileTransaction unit(base.path());
+    const IAllSeedsPtr seeds = aSet.Seeds();
+    if (aSeeds && seeds)
+        unit.Write(name + QLatin1String(kSetSeedExtension), LibraryFileContent(SeedFileLines(*seeds)));
+    // The text file last: it is the one a reader looks for, and it is found only with the others beside it.
+    if (aText) {
+        unit.Write(name + QLatin1String(kSetVeneerExtension), LibraryFileContent(SetVeneerLines(aSet)));
+        unit.Write(name + QLatin1String(kSetTextExtension), LibraryFileContent(SetTextLines(aSet)));
     }
-    if (!WriteLibraryFile(veneerPath, SetVeneerLines(aSet), aError)) {
-        if (aFailedPath)
-            *aFailedPath = veneerPath;
-        return false;
-    }
-    return true;
+    if (unit.Commit())
+        return true;
+    setOut(aFailedPath, QString(base.path() + u'/' + unit.FailedName()));
+    setOut(aError, unit.Error());
+    return false;
 }
 
 bool WriteSeedFile(const QString &aBasePath, const IListOfElements &aSet, QString *aError)

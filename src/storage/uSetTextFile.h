@@ -87,10 +87,14 @@ struct TSetFileReport
 // are made fresh.
 IListOfElementsPtr ReadSetTextFiles(const QString &aPath, TSetFileReport *aReport = nullptr);
 
-// Writes aBasePath + ".###" and aBasePath + ".okl". On failure aFailedPath names the file that failed
-// and aError holds the system's text; a file that was not written keeps its old content.
+// Writes aBasePath + ".###" and aBasePath + ".okl" as one unit (uFileTransaction.h): both are
+// replaced or neither. On failure aFailedPath names the file that failed and aError holds why.
 bool WriteSetTextFiles(const QString &aBasePath, const IListOfElements &aSet, QString *aFailedPath = nullptr,
                        QString *aError = nullptr);
+// Writes the files of one set as one unit: the text and veneer files when aText, the seed file when
+// aSeeds. Every file is replaced or none is, also when the program is killed meanwhile.
+bool WriteSetFiles(const QString &aBasePath, const IListOfElements &aSet, bool aText, bool aSeeds,
+                   QString *aFailedPath = nullptr, QString *aError = nullptr);
 bool WriteSeedFile(const QString &aBasePath, const IListOfElements &aSet, QString *aError = nullptr);
 
 } // namespace kestrix

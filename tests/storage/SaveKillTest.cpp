@@ -1,7 +1,11 @@
-// Killing the program while it saves must leave every file of the library whole: each sheet file and
-// each order file holds what one save or the other wrote, never a mix, and nothing is left behind that
-// the next start would read as data. A helper (SaveLoopHelper.cpp) saves one sheet with its order in a
-// tight loop through the library store and is killed at random moments.
+// Killing the program while it saves must leave every item of the library whole: a sheet's own files
+// (its settings and its off-cut stock) and an order's files (text, veneers, seeds) each hold what one
+// save or the other wrote, all of them, never a mix; and once the next start has read the folder
+// nothing is left behind. A helper (SaveLoopHelper.cpp) saves one sheet with its order in a tight loop
+// through the library store and is killed at random moments.
+//
+// KESTRIX_KILL_ROUNDS sets the number of kills: 1,000 by default (about three minutes in the sanitizer
+// build on two busy cores; nine kills in ten fall inside the save of an item).
 
 #include "LibraryTestFixture.h"
 #include "storage/uSaveSetManager.h"
@@ -31,20 +35,30 @@ QMap<QString, QByteArray> filesOf(const QString &aFolder)
     return files;
 }
 
-// Whether the next start would take aName, in a sheet folder, for a file of the library.
-bool readAsData(const QString &aName)
+// The items of the sheet folder: the files that change together.
+const QList<QStringList> kItems{
+    {QStringLiteral("Matryca.roz"), QStringLiteral("Matryca.set"), QStringLiteral("Material.roz")},
+    {QStringLiteral("Kitchen.###"), QStringLiteral("Kitchen.okl"), QStringLiteral("Kitchen.naj")},
+};
+
+// Which version an item's files hold: 'A', 'B', or '?' for a mix or a file of neither.
+char versionOf(const QStringList &aItem, const QMap<QString, QByteArray> &aFiles, const QMap<QString, QByteArray> &aA,
+               const QMap<QString, QByteArray> &aB)
 {
-    static const QStringList kDataNames{QStringLiteral("Matryca.roz"), QStringLiteral("Matryca.set"),
-                                        QStringLiteral("Material.roz")};
-    return kDataNames.contains(aName, Qt::CaseInsensitive) || aName.endsWith(QLatin1String(".###"), Qt::CaseInsensitive)
-           || aName.endsWith(QLatin1String(".xet"), Qt::CaseInsensitive);
+    bool allA = true;
+    bool allB = true;
+    for (const QString &name : aItem) {
+        allA = allA && aFiles.value(name) == aA.value(name);
+        allB = allB && aFiles.value(name) == aB.value(name);
+    }
+    return allA ? 'A' : allB ? 'B' : '?';
 }
 
 int rounds()
 {
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("KESTRIX_KILL_ROUNDS", &ok);
-    return ok && asked > 0 ? asked : 60;
+    return ok && asked > 0 ? asked : 1000;
 }
 
 class SaveKillTest : public LibraryFixture
@@ -72,9 +86,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesEveryFileWhole)
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayUs(0, 30000);
     int torn = 0;
-    int mixed = 0;
-    int leftovers = 0;
-    QString leftoverName;
+    int inside = 0;
     for (int round = 0; round < rounds(); ++round) {
         SCOPED_TRACE(round);
         QProcess saver;
@@ -88,32 +100,11 @@ TEST_F(SaveKillTest, AKilledSaveLeavesEveryFileWhole)
         ASSERT_TRUE(saver.waitForFinished());
         ASSERT_EQ(saver.exitStatus(), QProcess::CrashExit) << "the helper stopped saving by itself";
 
-        const QMap<QString, QByteArray> files = filesOf(live);
-        // Each write clears what a killed write of its file left: at most one per file at any time.
-        EXPECT_LE(files.size(), 2 * versionA.size()) << files.keys().join(u' ').toStdString();
-        bool allA = true;
-        bool allB = true;
-        for (auto file = files.cbegin(); file != files.cend(); ++file) {
-            if (!versionA.contains(file.key())) {
-                ++leftovers;
-                leftoverName = file.key();
-                EXPECT_FALSE(readAsData(file.key())) << "left behind and read as data: " << file.key().toStdString();
-                continue;
-            }
-            const bool isA = file.value() == versionA[file.key()];
-            const bool isB = file.value() == versionB[file.key()];
-            allA = allA && isA;
-            allB = allB && isB;
-            if (!isA && !isB) {
-                ++torn;
-                ADD_FAILURE() << file.key().toStdString() << " is torn:\n" << file.value().toStdString();
-            }
-        }
-        for (const QString &name : versionA.keys())
-            EXPECT_TRUE(files.contains(name)) << name.toStdString() << " is gone";
-        mixed += !allA && !allB;
+        // Whether the kill fell inside a save of one item (between its first file and its last).
+        inside += filesOf(live).size() != versionA.size();
 
-        // The next start reads the sheet with its one order and its off-cuts, of one version or the other.
+        // The next start reads the sheet with its one order and its off-cuts, of one version or the other,
+        // having finished or undone the save it found stopped.
         const IStorageSheetPtr sheet = LoadStorageSheet(live, true);
         ASSERT_TRUE(sheet);
         ASSERT_EQ(sheet->ElementSets()->Count(), 1);
@@ -122,14 +113,22 @@ TEST_F(SaveKillTest, AKilledSaveLeavesEveryFileWhole)
         const int offCuts = sheet->ProductionWastes()->Count();
         EXPECT_TRUE(offCuts == 1 || offCuts == 2) << offCuts;
         ReleaseGlobalLists();
+
+        const QMap<QString, QByteArray> files = filesOf(live);
+        EXPECT_EQ(files.keys(), versionA.keys()) << "left behind or gone after the next start";
+        for (const QStringList &item : kItems) {
+            const char version = versionOf(item, files, versionA, versionB);
+            if (version == '?') {
+                ++torn;
+                ADD_FAILURE() << item.join(u' ').toStdString() << " hold a mix or a torn file";
+            }
+        }
         if (HasFatalFailure() || torn > 0)
             break;
     }
     EXPECT_EQ(torn, 0);
-    // How often a kill fell between two files of one save (each file whole, the set of them mixed).
-    RecordProperty("kills_between_files", mixed);
-    RecordProperty("temporary_files_seen", leftovers);
-    RecordProperty("temporary_file_name", leftoverName.toStdString());
+    // How often a kill fell inside the save of an item, with its temporaries or its marker there.
+    RecordProperty("kills_inside_a_save", inside);
 }
 
 } // namespace

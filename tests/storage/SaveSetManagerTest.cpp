@@ -721,6 +721,38 @@ TEST_F(SheetLibraryFixture, AnOffCutFileThatCannotGoToTheTrashIsAFailedSave)
     EXPECT_TRUE(NewLog().contains("Error: 45:  "));
 }
 
+TEST_F(SheetLibraryFixture, TheSettingsAndTheStockOfASheetChangeTogetherOrNotAtAll)
+{
+    IPtr<TStorageSheet> sheet = NewSheet(QStringLiteral("Elm"));
+    sheet->AddWaste(ICutWastePtr(New<TCutWaste>(QStringLiteral("Strip"), 2000000, 100000, 1, true)));
+    ASSERT_TRUE(SaveStorageSheet(QString(), IStorageSheetPtr(sheet.get())));
+    const QString folder = SheetFolder(QStringLiteral("Elm.MAT"));
+    const QByteArray matrix = ReadFile(folder + QStringLiteral("Matryca.roz"));
+    const QByteArray settings = ReadFile(folder + QStringLiteral("Matryca.set"));
+
+    // A folder where the stock belongs: the new stock cannot be written, so neither are the new settings.
+    sheet->GetMaterial()->SetName(QStringLiteral("Elm renamed"));
+    sheet->GetCutTool()->SetCurfWidth(5000);
+    sheet->AddWaste(ICutWastePtr(New<TCutWaste>(QStringLiteral("Rest"), 900000, 400000, 2, true)));
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("Material.roz")));
+    ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("Material.roz")));
+    EXPECT_FALSE(SaveStorageSheet(QString(), IStorageSheetPtr(sheet.get())));
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.roz")), matrix);
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("Matryca.set")), settings);
+    EXPECT_TRUE(sheet->ProductionWastes()->GetModified());
+    EXPECT_TRUE(NewLog().contains("Error: 39:  ")) << NewLog().toStdString();
+    // The settings themselves are not at risk: no warning that they cannot be kept.
+    EXPECT_TRUE(messages.empty());
+
+    ASSERT_TRUE(QDir().rmdir(folder + QStringLiteral("Material.roz")));
+    ASSERT_TRUE(SaveStorageSheet(QString(), IStorageSheetPtr(sheet.get())));
+    EXPECT_TRUE(ReadFile(folder + QStringLiteral("Matryca.roz")).startsWith("Elm renamed\r\n"));
+    EXPECT_TRUE(ReadFile(folder + QStringLiteral("Material.roz")).contains("Rest"));
+    EXPECT_EQ(
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("Material.roz"), QStringLiteral("Matryca.roz"), QStringLiteral("Matryca.set")}));
+}
+
 TEST_F(SheetLibraryFixture, NamesOutsideTheOemCodePageAreStoredLossyWithoutBreakingTheFile)
 {
     IPtr<TStorageSheet> sheet = NewSheet(QStringLiteral("Dąb ☃"));
