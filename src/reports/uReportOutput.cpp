@@ -11,9 +11,15 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrix {
 
 namespace {
+
+// The most pixels a rendered page has: 48 megapixels, A4 at about 1,000 dots per inch.
+constexpr double kMaxPagePixels = 48e6;
 
 // The pages of aReport that aRange asks for, from 0: the first and how many.
 std::pair<int, int> pagesOf(const TCutReport &aReport, const TPageRange &aRange)
@@ -148,7 +154,13 @@ void PaintReportPage(const TCutReport &aReport, int aPage, QPainter &aPainter)
 
 QImage RenderReportPage(const TCutReport &aReport, int aPage, int aDpi)
 {
-    const int dpi = std::max(1, aDpi);
+    int dpi = std::max(1, aDpi);
+    // A page of the largest paper at a zoomed-in preview's resolution would take gigabytes: the page is
+    // painted coarser instead.
+    const QSizeF inches = wholePaper(aReport).fullRect(QPageLayout::Inch).size();
+    const double pixels = inches.width() * inches.height() * dpi * dpi;
+    if (pixels > kMaxPagePixels)
+        dpi = std::max(1, int(dpi * std::sqrt(kMaxPagePixels / pixels)));
     const QSize size = wholePaper(aReport).fullRectPixels(dpi).size().expandedTo(QSize(1, 1));
     QImage image(size, QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));

@@ -136,3 +136,19 @@ TEST_F(CliPrintFixture, UnknownPrintersAndAnEmptyJobAreRefusedWithAReason)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.pdf"))));
 }
+
+TEST_F(CliPrintFixture, LabelSettingsBeyondAnyPaperStillPrintTheLabels)
+{
+    // A font of two billion points was measured size by size, and a label sheet of a thousand kilometres
+    // laid out, for minutes and gigabytes.
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    ASSERT_EQ(optimise({QStringLiteral("--sol"), sol}).ExitCode, 0);
+    WriteFile(ini, "[PrintSettings]\r\nPrintScheme=0\r\nPrintEtickets=1\r\n"
+                   "[EtickietsSettings]\r\nEtiMaxFontSize=2147483647\r\nReplacePapierDimensions=1\r\n"
+                   "PapierLength=1e9\r\nPapierWidth=1e9\r\n");
+    const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+    const TRun run = Cli({QStringLiteral("render"), sol, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.ExitCode, 0) << run.Context().toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1) << "every label on one sheet of 2 x 2 m";
+    EXPECT_GT(inkOfFirstPage(pdf, dir.path()), 0);
+}
