@@ -1,6 +1,7 @@
 #include "reports/uListOfPrinters.h"
 
 #include "base/uResourceStrings.h"
+#include "reports/uCupsJobs.h"
 #include "reports/uPrintLimits.h"
 #include "settings/uGlobalSettings.h"
 
@@ -55,6 +56,18 @@ public:
     {
         return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(aPrinter), QPrinter::HighResolution);
     }
+
+    // Qt hands a job to CUPS and drops CUPS's answer, so a refused job would look printed: CUPS is asked.
+    int MaxCopies(const QString &aPrinter) const override
+    {
+        const int most = CupsMaxCopies(aPrinter);
+        return most > 0 ? most : kMaxCopies;
+    }
+
+    std::unique_ptr<IPrintJobCheck> WatchJob(const QString &aPrinter, const QString &aTitle) const override
+    {
+        return std::make_unique<TCupsJobCheck>(aPrinter, aTitle);
+    }
 };
 
 bool samePaper(const QPageSize &aFirst, const QPageSize &aSecond)
@@ -80,6 +93,16 @@ std::unique_ptr<TListOfMyPrinters> &theStore()
 }
 
 } // namespace
+
+int IPrinterSystem::MaxCopies(const QString &) const
+{
+    return kMaxCopies;
+}
+
+std::unique_ptr<IPrintJobCheck> IPrinterSystem::WatchJob(const QString &, const QString &) const
+{
+    return nullptr;
+}
 
 std::shared_ptr<IPrinterSystem> QtPrinterSystem()
 {

@@ -100,15 +100,18 @@ bool printOnPrinter(const TCutReport &aReport, const TPageRange &aRange, QString
     const auto [first, count] = pagesOf(aReport, aRange);
     if (count == 0)
         return true;
-    const std::unique_ptr<QPrinter> printer = printers.System().OpenPrinter(driver.PrinterName);
+    const IPrinterSystem &system = printers.System();
+    const std::unique_ptr<QPrinter> printer = system.OpenPrinter(driver.PrinterName);
     printer->setFullPage(true);
     printer->setPageSize(aReport.PageLayout().pageSize());
     printer->setPageOrientation(aReport.PageLayout().orientation());
-    printer->setCopyCount(printers.GetCopies(kind));
+    // More copies than the printer takes would have the whole job refused.
+    printer->setCopyCount(std::clamp(printers.GetCopies(kind), 1, std::max(1, system.MaxCopies(driver.PrinterName))));
     const bool color = !aReport.BlackAndWhite() && printers.SupportsColor(kind);
     printer->setColorMode(color ? QPrinter::Color : QPrinter::GrayScale);
     printer->setDocName(aReport.Title());
     printer->setCreator(ResString(TResString::ApplicationTitle));
+    const std::unique_ptr<IPrintJobCheck> check = system.WatchJob(driver.PrinterName, printer->docName());
     QPainter painter;
     if (!painter.begin(printer.get())) {
         aError = ResString(TResString::PrinterFailed).arg(driver.PrinterName);
@@ -123,7 +126,9 @@ bool printOnPrinter(const TCutReport &aReport, const TPageRange &aRange, QString
         aError = ResString(TResString::PrinterFailed).arg(driver.PrinterName);
         return false;
     }
-    return true;
+    // The device is closed: the job is with the printer, or was refused.
+    aError = check ? check->Failure(driver.PrinterName) : QString();
+    return aError.isEmpty();
 }
 
 TPdfFileChooser &pdfFileChooser()
