@@ -21,7 +21,7 @@ QByteArray instanceOf(const QString &aPrinter)
     return aPrinter.section(QLatin1Char('/'), 1).toUtf8();
 }
 
-// This user's jobs on aQueue, finished ones too; empty with aAsked false when CUPS cannot be asked.
+// This user's jobs on aQueue, finished ones too; none, and Asked() false, when CUPS cannot be asked.
 struct TJobList
 {
     explicit TJobList(const QByteArray &aQueue)
