@@ -5,6 +5,8 @@
 // of each report painted into an image, as the preview does. Any setting may be refused or clamped, but
 // nothing may crash, hang or grow without bound: run with -timeout and -rss_limit_mb.
 
+#include "FuzzScratch.h"
+
 #include "base/uRandom.h"
 #include "engine/Engine.h"
 #include "model/uCutItem.h"
@@ -20,7 +22,6 @@
 #include "settings/uSettingsIO.h"
 #include "storage/uUserMessage.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -56,16 +57,6 @@ TFuzzState &state()
 {
     static TFuzzState instance;
     return instance;
-}
-
-std::unique_ptr<QTemporaryDir> scratchFolder()
-{
-    if (QDir(QStringLiteral("/dev/shm")).exists()) {
-        auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/kestrix-print-fuzz-XXXXXX"));
-        if (folder->isValid())
-            return folder;
-    }
-    return std::make_unique<QTemporaryDir>();
 }
 
 [[noreturn]] void fail(const char *aWhat)
@@ -121,7 +112,7 @@ extern "C" int LLVMFuzzerInitialize(int *aArgc, char ***aArgv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*aArgc, *aArgv);
     TFuzzState &s = state();
-    s.Folder = scratchFolder();
+    s.Folder = kestrix::fuzz::ScratchFolder(QStringLiteral("kestrix-print-fuzz"));
     // Settings from an ini that does not exist (the defaults), never written; logging off.
     TGlobalSettingsConfig config = DefaultGlobalSettingsConfig();
     config.ProgramFolder = s.Folder->path() + QStringLiteral("/program/");
