@@ -7,6 +7,7 @@
 //   - an exporter definition is read and run over a sample order (TSetExporter, ExportLines).
 // A reader may refuse any input, but must never crash, hang, leak or read out of bounds.
 
+#include "FuzzScratch.h"
 #include "LibrarySample.h"
 
 #include "model/uGlobalLists.h"
@@ -48,17 +49,6 @@ TFuzzState &state()
 {
     static TFuzzState instance;
     return instance;
-}
-
-// Files are rewritten for every input: in memory where the system offers it.
-std::unique_ptr<QTemporaryDir> scratchFolder()
-{
-    if (QDir(QStringLiteral("/dev/shm")).exists()) {
-        auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/kestrix-fuzz-XXXXXX"));
-        if (folder->isValid())
-            return folder;
-    }
-    return std::make_unique<QTemporaryDir>();
 }
 
 bool writeFile(const QString &aPath, const QByteArray &aContent)
@@ -119,7 +109,7 @@ extern "C" int LLVMFuzzerInitialize(int *aArgc, char ***aArgv)
 {
     static QCoreApplication app(*aArgc, *aArgv);
     TFuzzState &s = state();
-    s.Folder = scratchFolder();
+    s.Folder = ScratchFolder(QStringLiteral("kestrix-fuzz"));
     // Settings from an ini that does not exist (the defaults), never written; logging off.
     TGlobalSettingsConfig config = DefaultGlobalSettingsConfig();
     config.ProgramFolder = s.Folder->path() + QStringLiteral("/program/");

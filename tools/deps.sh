@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6xml6 qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation
-  cups printer-driver-cups-pdf poppler-utils
+  cups printer-driver-cups-pdf poppler-utils libcups2-dev
   libzint-dev zbar-tools
   python3-ezdxf
 )

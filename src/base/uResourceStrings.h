@@ -208,6 +208,8 @@ enum class TResString {
     PrinterNotAvailable,
     PaperNotAvailable,
     PrinterFailed,
+    PrinterRefusedJob,
+    PrinterStoppedJob,
     PdfWriteError,
     PrintPreviewCaption,
     PreviewFrom,

@@ -4,6 +4,7 @@
 #include "drawing/uCutCanvas.h"
 #include "drawing/uSchemaDraw.h"
 #include "model/uDimensionCalc.h"
+#include "reports/uPrintLimits.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -159,7 +160,7 @@ void TCutSchemeReport::prepare(const TReportContext &aContext)
     const TPrintSettings &settings = aContext.PrintSettings;
     fSchemes =
         SchemesToPrint(*fSolution, settings, aContext.Cursor->GetCurrentCutSchemeIndex(), aContext.SelectedSchemes);
-    fPages = SchemePages(int(fSchemes.size()), settings.SchemeOnSheet, settings.OptimalizeLastSheet);
+    fPages = SchemePages(int(fSchemes.size()), SaneSchemesOnPage(settings.SchemeOnSheet), settings.OptimalizeLastSheet);
     fDrawingSettings = snapshot(aContext.PrintDrawingSettings, settings.PrintSchemeInBlack, aContext.Color);
     fPrintFrame = settings.PrintFrame;
     fMarginPercent = settings.SchemePrintMargin;

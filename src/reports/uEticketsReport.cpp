@@ -3,6 +3,7 @@
 #include "base/uResourceStrings.h"
 #include "model/uDimensionCalc.h"
 #include "model/uGlobalLists.h"
+#include "reports/uPrintLimits.h"
 #include "reports/uReportMeasure.h"
 #include "settings/uGlobalSettings.h"
 
@@ -143,13 +144,24 @@ TEticketFit FitEticketLines(int aLines, double aHeight, int aMax, int aMin,
     if (aLines <= 0)
         return {maximum, 0};
     for (int lines = aLines; lines >= 1; --lines) {
-        for (int size = maximum; size >= minimum; --size) {
-            const double height = aLineHeight(size);
-            if (height > 0 && lines <= (aHeight - (5.0 * lines - 5) / 10) / height)
-                return {size, lines};
+        const auto fits = [&](int aSize) {
+            const double height = aLineHeight(aSize);
+            return height > 0 && lines <= (aHeight - (5.0 * lines - 5) / 10) / height;
+        };
+        if (!fits(minimum))
+            continue;
+        if (fits(maximum))
+            return {maximum, lines};
+        // A line grows with its font, so the sizes that fit run from the smallest up to one largest: halving
+        // the range between a size that fits and one that does not finds it in a few measurements, however
+        // wide the range the settings give.
+        int fitting = minimum;
+        int tooLarge = maximum;
+        while (tooLarge - fitting > 1) {
+            const int middle = fitting + (tooLarge - fitting) / 2;
+            (fits(middle) ? fitting : tooLarge) = middle;
         }
-        if (lines == 1)
-            break;
+        return {fitting, lines};
     }
     return {minimum, 1};
 }
@@ -190,7 +202,8 @@ void TEticketsReport::prepare(const TReportContext &aContext)
     fPageCount = 0;
     fPrint = aContext.PrintSettings;
     const IGlobalSettingsPtr global = GetGlobalSettings();
-    fLabels = global ? global->GetSolutionPrintSettings()->GetEticketsSettings() : TEticketsSettings();
+    fLabels =
+        SaneEticketsSettings(global ? global->GetSolutionPrintSettings()->GetEticketsSettings() : TEticketsSettings());
     const ICutSolutionPtr solution = aContext.Cursor ? aContext.Cursor->GetCutSolution() : ICutSolutionPtr();
     if (!solution)
         return;

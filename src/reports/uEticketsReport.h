@@ -56,7 +56,8 @@ struct TEticketFit
 
 // The largest font size from aMax down to aMin at which aLines lines of aLineHeight(size) millimetres
 // fit aHeight millimetres with 0.5 mm between them; when not even aMin fits, one line fewer from aMax
-// again, down to one line (which then takes aMin).
+// again, down to one line (which then takes aMin). aLineHeight grows with the size; it is asked a few
+// times per line count (the range is halved), not once per size.
 TEticketFit FitEticketLines(int aLines, double aHeight, int aMax, int aMin,
                             const std::function<double(int aSize)> &aLineHeight);
 

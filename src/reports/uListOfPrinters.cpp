@@ -1,6 +1,8 @@
 #include "reports/uListOfPrinters.h"
 
 #include "base/uResourceStrings.h"
+#include "reports/uCupsJobs.h"
+#include "reports/uPrintLimits.h"
 #include "settings/uGlobalSettings.h"
 
 #include <QPrinter>
@@ -54,6 +56,18 @@ public:
     {
         return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(aPrinter), QPrinter::HighResolution);
     }
+
+    // Qt hands a job to CUPS and drops CUPS's answer, so a refused job would look printed: CUPS is asked.
+    int MaxCopies(const QString &aPrinter) const override
+    {
+        const int most = CupsMaxCopies(aPrinter);
+        return most > 0 ? most : kMaxCopies;
+    }
+
+    std::unique_ptr<IPrintJobCheck> WatchJob(const QString &aPrinter, const QString &aTitle) const override
+    {
+        return std::make_unique<TCupsJobCheck>(aPrinter, aTitle);
+    }
 };
 
 bool samePaper(const QPageSize &aFirst, const QPageSize &aSecond)
@@ -79,6 +93,16 @@ std::unique_ptr<TListOfMyPrinters> &theStore()
 }
 
 } // namespace
+
+int IPrinterSystem::MaxCopies(const QString &) const
+{
+    return kMaxCopies;
+}
+
+std::unique_ptr<IPrintJobCheck> IPrinterSystem::WatchJob(const QString &, const QString &) const
+{
+    return nullptr;
+}
 
 std::shared_ptr<IPrinterSystem> QtPrinterSystem()
 {
@@ -125,8 +149,10 @@ QPageSize PageSizeOfDriver(const TPrinterDriverSettings &aDriver)
         if (id != QPageSize::Custom)
             return QPageSize(id);
     }
-    if (aDriver.PaperLength > 0 && aDriver.PaperWidth > 0)
-        return QPageSize(QSizeF(aDriver.PaperWidth / 10.0, aDriver.PaperLength / 10.0), QPageSize::Millimeter);
+    const int length = SanePaperTenths(aDriver.PaperLength);
+    const int width = SanePaperTenths(aDriver.PaperWidth);
+    if (length > 0 && width > 0)
+        return QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter);
     return QPageSize(QPageSize::A4);
 }
 
@@ -318,12 +344,12 @@ bool TListOfMyPrinters::IsPdfPrinter(TKindOfMyPrinters aKind)
 
 int TListOfMyPrinters::GetCopies(TKindOfMyPrinters aKind)
 {
-    return std::max(1, slot(aKind).Copies);
+    return SaneCopies(slot(aKind).Copies);
 }
 
 void TListOfMyPrinters::SetCopies(TKindOfMyPrinters aKind, int aCopies)
 {
-    slot(aKind).Copies = std::max(1, aCopies);
+    slot(aKind).Copies = SaneCopies(aCopies);
     remember(aKind);
 }
 
@@ -417,7 +443,7 @@ void TListOfMyPrinters::TakePrintSettings(TPrintSettings &aSettings)
         *k.Index = index;
         TPrinterDriverSettings &record = slot(k.Kind);
         record.Orientation = k.Orientation;
-        record.Copies = std::max(1, k.Copies);
+        record.Copies = SaneCopies(k.Copies);
         remember(k.Kind);
     }
     aSettings.PrintersCountNotNull = Count() > 0;

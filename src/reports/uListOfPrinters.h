@@ -40,6 +40,17 @@ struct TInstalledPrinter
     QMarginsF Margins;
 };
 
+// Whether a printer took a job that was handed to it. Made right before the job is started, asked once
+// the job's device is closed (the job handed over).
+class IPrintJobCheck
+{
+public:
+    virtual ~IPrintJobCheck() = default;
+    // Empty when the printer holds the job (waiting, printing or printed); otherwise why it does not: the
+    // printer refused it, or stopped it at once.
+    virtual QString Failure(const QString &aPrinter) const = 0;
+};
+
 // What the system says about its printers and how it opens one. The program uses Qt's (CUPS on Linux);
 // tests put in their own.
 class IPrinterSystem
@@ -52,6 +63,11 @@ public:
     virtual QMarginsF Margins(const TInstalledPrinter &aPrinter, const QPageLayout &aLayout) const = 0;
     // A device that prints on aPrinter, not yet set up for a job.
     virtual std::unique_ptr<QPrinter> OpenPrinter(const QString &aPrinter) const = 0;
+    // The most copies aPrinter takes in one job; a printer that does not say takes kMaxCopies.
+    virtual int MaxCopies(const QString &aPrinter) const;
+    // Called before a job named aTitle is started on aPrinter; null when the system cannot tell whether a
+    // printer took a job (the job then counts as printed once its device closed without an error).
+    virtual std::unique_ptr<IPrintJobCheck> WatchJob(const QString &aPrinter, const QString &aTitle) const;
 };
 
 // The system's printers through Qt Print Support.

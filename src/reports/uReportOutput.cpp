@@ -11,9 +11,15 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrix {
 
 namespace {
+
+// The most pixels a rendered page has: 48 megapixels, A4 at about 1,000 dots per inch.
+constexpr double kMaxPagePixels = 48e6;
 
 // The pages of aReport that aRange asks for, from 0: the first and how many.
 std::pair<int, int> pagesOf(const TCutReport &aReport, const TPageRange &aRange)
@@ -94,15 +100,18 @@ bool printOnPrinter(const TCutReport &aReport, const TPageRange &aRange, QString
     const auto [first, count] = pagesOf(aReport, aRange);
     if (count == 0)
         return true;
-    const std::unique_ptr<QPrinter> printer = printers.System().OpenPrinter(driver.PrinterName);
+    const IPrinterSystem &system = printers.System();
+    const std::unique_ptr<QPrinter> printer = system.OpenPrinter(driver.PrinterName);
     printer->setFullPage(true);
     printer->setPageSize(aReport.PageLayout().pageSize());
     printer->setPageOrientation(aReport.PageLayout().orientation());
-    printer->setCopyCount(printers.GetCopies(kind));
+    // More copies than the printer takes would have the whole job refused.
+    printer->setCopyCount(std::clamp(printers.GetCopies(kind), 1, std::max(1, system.MaxCopies(driver.PrinterName))));
     const bool color = !aReport.BlackAndWhite() && printers.SupportsColor(kind);
     printer->setColorMode(color ? QPrinter::Color : QPrinter::GrayScale);
     printer->setDocName(aReport.Title());
     printer->setCreator(ResString(TResString::ApplicationTitle));
+    const std::unique_ptr<IPrintJobCheck> check = system.WatchJob(driver.PrinterName, printer->docName());
     QPainter painter;
     if (!painter.begin(printer.get())) {
         aError = ResString(TResString::PrinterFailed).arg(driver.PrinterName);
@@ -117,7 +126,9 @@ bool printOnPrinter(const TCutReport &aReport, const TPageRange &aRange, QString
         aError = ResString(TResString::PrinterFailed).arg(driver.PrinterName);
         return false;
     }
-    return true;
+    // The device is closed: the job is with the printer, or was refused.
+    aError = check ? check->Failure(driver.PrinterName) : QString();
+    return aError.isEmpty();
 }
 
 TPdfFileChooser &pdfFileChooser()
@@ -148,7 +159,13 @@ void PaintReportPage(const TCutReport &aReport, int aPage, QPainter &aPainter)
 
 QImage RenderReportPage(const TCutReport &aReport, int aPage, int aDpi)
 {
-    const int dpi = std::max(1, aDpi);
+    int dpi = std::max(1, aDpi);
+    // A page of the largest paper at a zoomed-in preview's resolution would take gigabytes: the page is
+    // painted coarser instead.
+    const QSizeF inches = wholePaper(aReport).fullRect(QPageLayout::Inch).size();
+    const double pixels = inches.width() * inches.height() * dpi * dpi;
+    if (pixels > kMaxPagePixels)
+        dpi = std::max(1, int(dpi * std::sqrt(kMaxPagePixels / pixels)));
     const QSize size = wholePaper(aReport).fullRectPixels(dpi).size().expandedTo(QSize(1, 1));
     QImage image(size, QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));

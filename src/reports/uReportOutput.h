@@ -21,7 +21,8 @@ struct TPageRange
 // Paints page aPage of aReport through aPainter, whose device is the whole paper (white is not painted).
 void PaintReportPage(const TCutReport &aReport, int aPage, QPainter &aPainter);
 
-// Page aPage of aReport on white at aDpi dots per inch, for the preview.
+// Page aPage of aReport on white at aDpi dots per inch, for the preview; at a lower resolution where a
+// large paper would make more than 48 megapixels.
 QImage RenderReportPage(const TCutReport &aReport, int aPage, int aDpi);
 
 // The name a PDF is written under: aName, with ".pdf" appended when it has another extension or none.

@@ -4,12 +4,14 @@
 #include "support/CliRunner.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -135,4 +137,103 @@ TEST_F(CliPrintFixture, UnknownPrintersAndAnEmptyJobAreRefusedWithAReason)
         EXPECT_TRUE(run.Err.contains(c.Reason)) << run.Context().toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.pdf"))));
+}
+
+TEST_F(CliPrintFixture, LabelSettingsBeyondAnyPaperStillPrintTheLabels)
+{
+    // A font of two billion points was measured size by size, and a label sheet of a thousand kilometres
+    // laid out, for minutes and gigabytes.
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    ASSERT_EQ(optimise({QStringLiteral("--sol"), sol}).ExitCode, 0);
+    WriteFile(ini, "[PrintSettings]\r\nPrintScheme=0\r\nPrintEtickets=1\r\n"
+                   "[EtickietsSettings]\r\nEtiMaxFontSize=2147483647\r\nReplacePapierDimensions=1\r\n"
+                   "PapierLength=1e9\r\nPapierWidth=1e9\r\n");
+    const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+    const TRun run = Cli({QStringLiteral("render"), sol, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.ExitCode, 0) << run.Context().toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1) << "every label on one sheet of 2 x 2 m";
+    EXPECT_GT(inkOfFirstPage(pdf, dir.path()), 0);
+}
+
+namespace {
+
+QString systemTool(const QString &aName)
+{
+    return QStandardPaths::findExecutable(
+        aName, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/sbin")});
+}
+
+bool runTool(const QString &aName, const QStringList &aArguments, QString *aOutput = nullptr)
+{
+    const QString program = systemTool(aName);
+    if (program.isEmpty())
+        return false;
+    QProcess process;
+    process.start(program, aArguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return false;
+    if (aOutput)
+        *aOutput = QString::fromUtf8(process.readAllStandardOutput());
+    return true;
+}
+
+// A CUPS queue of the test's own on the cups-pdf back end (as tools/test-printer.sh makes "KestrixPDF"),
+// stopped so that a job it takes waits and prints nothing; removed with its jobs at the end.
+struct TStoppedQueue
+{
+    QString Name = QStringLiteral("KestrixRefusing%1").arg(QCoreApplication::applicationPid());
+    bool Made = false;
+
+    TStoppedQueue()
+    {
+        Made = runTool(QStringLiteral("lpadmin"),
+                       {QStringLiteral("-p"), Name, QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                        QStringLiteral("-P"), QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"),
+                        QStringLiteral("-E")})
+               && runTool(QStringLiteral("cupsdisable"), {Name});
+    }
+    ~TStoppedQueue()
+    {
+        if (Made)
+            runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), Name});
+    }
+
+    int Jobs() const
+    {
+        QString output;
+        if (!runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), Name}, &output))
+            return -1;
+        return int(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+    }
+};
+
+} // namespace
+
+TEST_F(CliPrintFixture, AJobThePrinterRefusesExitsOneWithTheReason)
+{
+    const QString sol = dir.filePath(QStringLiteral("run.sol"));
+    ASSERT_EQ(optimise({QStringLiteral("--sol"), sol}).ExitCode, 0);
+    const TStoppedQueue queue;
+    if (!queue.Made) {
+        const char *reason = "no CUPS queue can be added here: run tools/test-printer.sh as root";
+        if (qEnvironmentVariable("CI") == QStringLiteral("true"))
+            FAIL() << reason;
+        GTEST_SKIP() << reason;
+    }
+
+    // CUPS refuses a job of more copies than 9,999 as a whole: the job goes with as many as it takes.
+    WriteFile(ini, "[PrintSettings]\r\nSchemeCountOfCopies=1000000000\r\n");
+    const TRun copies = Cli({QStringLiteral("render"), sol, QStringLiteral("--printer"), queue.Name});
+    EXPECT_EQ(copies.ExitCode, 0) << copies.Context().toStdString();
+    EXPECT_EQ(queue.Jobs(), 1) << "the job waits in the stopped queue";
+
+    // A queue that takes no jobs.
+    ASSERT_TRUE(runTool(QStringLiteral("cupsreject"), {queue.Name}));
+    WriteFile(ini, "");
+    const TRun refused = Cli({QStringLiteral("render"), sol, QStringLiteral("--printer"), queue.Name});
+    EXPECT_EQ(refused.ExitCode, 1) << refused.Context().toStdString();
+    EXPECT_EQ(refused.Err.count('\n'), 1) << refused.Context().toStdString();
+    const QByteArray reason = QByteArray("The printer \"") + queue.Name.toUtf8() + "\" refused the print job";
+    EXPECT_TRUE(refused.Err.contains(reason)) << refused.Context().toStdString();
+    EXPECT_EQ(queue.Jobs(), 1) << "nothing was added";
 }

@@ -201,6 +201,24 @@ TEST_F(CutSchemeReport, WithoutOptimisationTheLastPageKeepsTheFullGrid)
         EXPECT_EQ(last.Cells[i], first.Cells[i]);
 }
 
+TEST_F(CutSchemeReport, AHandEditedCountOfSchemesToAPageIsHeldToWhatAPageShows)
+{
+    // Without the last page's own grid, every page is laid out for the full count: two billion cells
+    // would never be painted.
+    TPrintSettings settings = AllSchemes(2147483647);
+    settings.OptimalizeLastSheet = false;
+    const std::shared_ptr<TCutSchemeReport> report = Prepared(Solution(3), settings);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->PageCount(), 1);
+    EXPECT_EQ(report->Pages()[0], (TSchemePage{0, 3, 64}));
+    const QImage page = RenderReportPage(*report, 0, 30);
+    EXPECT_GT(InkPixels(page), 0);
+
+    const std::shared_ptr<TCutSchemeReport> none = Prepared(Solution(3), AllSchemes(-5));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->PageCount(), 3) << "less than one to a page is one";
+}
+
 TEST_F(CutSchemeReport, InBlackOrOnAMonoPrinterTheSchemesLoseTheirColoursButTheSettingsKeepThem)
 {
     const ISolutionCursorPtr cursor = Solution(1);

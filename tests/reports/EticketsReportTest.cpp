@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QProcess>
 
+#include <functional>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace kestrix::test {
@@ -194,6 +197,135 @@ TEST_F(Etickets, LinesThatDoNotFitAreDroppedFromTheEndAtTheLargestSizeThatFits)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines.front().startsWith(u"***"_s));
     EXPECT_EQ(lines.back(), u"Sheet: Board"_s);
+}
+
+TEST_F(Etickets, FittingFindsTheLargestSizeInAFewMeasurementsHoweverWideTheRange)
+{
+    const auto height = [](int aSize) { return 0.4 * aSize; };
+    // What trying every size from the largest down gives.
+    const auto everySize = [&](int aLines, double aHeight, int aMax, int aMin) {
+        for (int lines = aLines; lines >= 1; --lines)
+            for (int size = std::max(1, aMax); size >= std::clamp(aMin, 1, std::max(1, aMax)); --size)
+                if (lines <= (aHeight - (5.0 * lines - 5) / 10) / height(size))
+                    return TEticketFit{size, lines};
+        return TEticketFit{std::clamp(aMin, 1, std::max(1, aMax)), 1};
+    };
+    const struct
+    {
+        int Lines;
+        double Height;
+        int Max, Min;
+    } cases[] = {
+        {6, 16.5, 36, 6}, {6, 17.0, 36, 6}, {6, 100, 36, 6},    {3, 1.0, 36, 6},   {1, 50, 200, 1},   {4, 30, 72, 4},
+        {5, 0, 10, 1},    {2, 8.0, 1, 1},   {6, 1000, 1000, 1}, {6, 29.9, 13, 13}, {2, 10.4, 12, 12}, {3, 12, 7, 9},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FitEticketLines(c.Lines, c.Height, c.Max, c.Min, height), everySize(c.Lines, c.Height, c.Max, c.Min))
+            << c.Lines << " lines in " << c.Height << " mm, " << c.Min << " to " << c.Max << " points";
+
+    int measured = 0;
+    const auto counted = [&](int aSize) {
+        ++measured;
+        return 0.4 * aSize;
+    };
+    // Six lines of 11 points take 6 x 4.4 + 2.5 = 28.9 mm.
+    EXPECT_EQ(FitEticketLines(6, 30.0, 1000000, 1, counted), (TEticketFit{11, 6}));
+    EXPECT_LE(measured, 25) << "a million sizes, halved about twenty times";
+    measured = 0;
+    // One line of 2 points is 0.8 mm high.
+    EXPECT_EQ(FitEticketLines(6, 1.0, 2147483647, 1, counted), (TEticketFit{2, 1}));
+    EXPECT_LE(measured, 5 + 2 + 31) << "a line count whose smallest size does not fit costs one measurement";
+}
+
+TEST_F(Etickets, LabelSettingsBeyondRealPaperAreHeldToIt)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *Name;
+        std::function<void(TEticketsSettings &)> Change;
+        int Rows, Columns; // of a sheet; no rows: no label fits, there is nothing to print
+        QSize Points;      // the PDF's page
+        bool Ink = true;   // labels of a millimetre show nothing
+    } cases[] = {
+        {"the defaults", [](TEticketsSettings &) {}, 9, 3, {595, 842}},
+        {"a font of two billion points",
+         [](TEticketsSettings &e) { e.EtiMaxFontSize = e.EtiMinFontSize = 2147483647; },
+         9,
+         3,
+         {595, 842}},
+        {"a label sheet of a thousand kilometres, turned",
+         [](TEticketsSettings &e) {
+             e.PapierLength = e.PapierWidth = 1e9;
+             e.ReplacePapierDimensions = true;
+         },
+         66,
+         3,
+         {5669, 5669}},
+        {"a label sheet of five metres",
+         [](TEticketsSettings &e) { e.PapierLength = e.PapierWidth = 5000; },
+         66,
+         3,
+         {5669, 5669}},
+        {"rows of a tenth of a micrometre",
+         [](TEticketsSettings &e) { e.HeightRow = 1e-4; },
+         277,
+         3,
+         {595, 842},
+         false},
+        {"two billion columns", [](TEticketsSettings &e) { e.ColumnCount = 2147483647; }, 9, 100, {595, 842}, false},
+        {"a column space beyond any paper", [](TEticketsSettings &e) { e.ColumnSpace = 2147483647; }, 0, 0, {}},
+        {"margins that are no number",
+         [&](TEticketsSettings &e) {
+             e.TopMargin = nan;
+             e.LeftMargin = -infinity;
+             e.BottomMargin = -5;
+         },
+         9,
+         3,
+         {595, 842}},
+        {"a veneer text of two billion points",
+         [](TEticketsSettings &e) {
+             e.ShowVeneers = true;
+             e.VeneerDescriptFontSize = 2147483647;
+             e.LeftVeneerPosMulti = e.TopVeneerPosMulti = 2147483647;
+         },
+         9,
+         3,
+         {595, 842}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEticketsSettings labels = fSavedLabels;
+        c.Change(labels);
+        SetLabels(labels);
+        const auto report = Prepare(Solve({1}));
+        if (c.Rows == 0) {
+            EXPECT_EQ(report, nullptr);
+            continue;
+        }
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->RowsPerSheet(), c.Rows);
+        EXPECT_EQ(report->ColumnsPerSheet(), c.Columns);
+        for (const bool reduced : {false, true}) {
+            EXPECT_LE(report->SchemeFit(reduced).FontSize, 200);
+            EXPECT_LE(report->ItemFit(reduced).FontSize, 200);
+        }
+        const QString path = fFolder.filePath(u"labels.pdf"_s);
+        QString error;
+        ASSERT_TRUE(WriteReportsPdf({report}, path, u"labels"_s, error)) << error.toStdString();
+        EXPECT_EQ(PdfPageSizePoints(path, 1), c.Points);
+        EXPECT_EQ(PdfPageCount(path), 1);
+        if (c.Points.width() > 1000) {
+            const QImage preview = RenderReportPage(*report, 0, 600);
+            EXPECT_FALSE(preview.isNull());
+            EXPECT_LE(qint64(preview.width()) * preview.height(), 48'000'000) << "a preview zoomed in stays coarser";
+        }
+        if (c.Ink) {
+            EXPECT_GT(InkPixels(PdfPageImage(path, 1, 30)), 0) << "the labels are on the page";
+        }
+    }
 }
 
 TEST_F(Etickets, TheNetDimensionIsShownOnlyWhereItDiffers)

@@ -127,6 +127,9 @@ TEST_F(ListOfPrinters, DriverPaperBecomesAPageSizeAndBack)
         {1, 0, 0, QPageSize(QPageSize::Letter)},
         {256, 1500, 1000, QPageSize(QSizeF(100, 150), QPageSize::Millimeter)},
         {256, 0, 0, QPageSize(QPageSize::A4)},
+        // A hand-edited size beyond any paper is held to 2 m, one below any paper to 10 mm.
+        {256, 1000000000, 1000000000, QPageSize(QSizeF(2000, 2000), QPageSize::Millimeter)},
+        {256, 30000, 3, QPageSize(QSizeF(10, 2000), QPageSize::Millimeter)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Code);

@@ -227,6 +227,55 @@ TEST_F(PrintJob, EachReportPrintsOnItsPrinterWithItsCopiesAndColour)
     EXPECT_TRUE(fMessages.empty());
 }
 
+TEST_F(PrintJob, CopiesStayWithinWhatThePrinterTakes)
+{
+    // CUPS refuses a whole job that asks for more copies than the queue takes.
+    struct
+    {
+        int Asked;
+        int PrinterTakes; // 0: the printer does not say
+        int Printed;
+    } const cases[] = {
+        {1000000000, 0, 9999}, {1000000000, 50, 50}, {12, 50, 12}, {-3, 0, 1}, {2147483647, 9999, 9999},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Asked);
+        TPrintSettings settings;
+        settings.SchemeCountOfCopies = c.Asked;
+        settings.SchemePrintersName = u"Office"_qs;
+        SetSettings(settings);
+        fSystem->MostCopies = c.PrinterTakes;
+        fSystem->Printed.clear();
+        ASSERT_TRUE(kestrix::PrintJob(Request(Solution(1))));
+        ASSERT_EQ(fSystem->Printed.size(), 1u);
+        EXPECT_EQ(fSystem->Printed[0].Copies, c.Printed);
+    }
+}
+
+TEST_F(PrintJob, AJobThePrinterRefusesIsReportedAndTheRestIsNotPrinted)
+{
+    TPrintSettings settings;
+    settings.SchemePrintersName = u"Office"_qs;
+    settings.PrintTable = true;
+    settings.PrintSchemeValues = settings.PrintElementsOnScheme = settings.PrintWaste = false;
+    settings.TablePrintersName = u"Mono"_qs;
+    SetSettings(settings);
+    Install(TReportId::SolutionValues, 1);
+    const QString refusal = u"The printer \"Office\" refused the print job (client-error-not-possible)."_qs;
+    fSystem->JobFailure = refusal;
+
+    EXPECT_FALSE(kestrix::PrintJob(Request(Solution(1))));
+    ASSERT_EQ(fMessages.size(), 1u);
+    EXPECT_EQ(fMessages[0].Text, refusal) << "said through the message routine";
+    EXPECT_EQ(fSystem->Printed.size(), 1u) << "the job stops at the refused printer";
+
+    TPrintJob job;
+    ASSERT_TRUE(BuildPrintJob(Request(Solution(1)), job));
+    QString error;
+    EXPECT_FALSE(PrintReports(job.Reports, TPageRange(), job.ExportName, &error));
+    EXPECT_EQ(error, refusal) << "or handed to the caller that asks for it";
+}
+
 TEST_F(PrintJob, ARangeOfOnePagePrintsThatPageAlone)
 {
     const auto report = std::make_shared<TPagedReport>(3);

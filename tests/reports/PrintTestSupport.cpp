@@ -51,6 +51,25 @@ std::unique_ptr<QPrinter> TFakePrinterSystem::OpenPrinter(const QString &aPrinte
     return std::make_unique<TRecordingPrinter>(Printed, aPrinter, file);
 }
 
+int TFakePrinterSystem::MaxCopies(const QString &aPrinter) const
+{
+    return MostCopies > 0 ? MostCopies : IPrinterSystem::MaxCopies(aPrinter);
+}
+
+std::unique_ptr<IPrintJobCheck> TFakePrinterSystem::WatchJob(const QString &, const QString &) const
+{
+    class TCheck : public IPrintJobCheck
+    {
+    public:
+        explicit TCheck(QString aFailure) : fFailure(std::move(aFailure)) {}
+        QString Failure(const QString &) const override { return fFailure; }
+
+    private:
+        QString fFailure;
+    };
+    return std::make_unique<TCheck>(JobFailure);
+}
+
 std::vector<TInstalledPrinter> TFakePrinterSystem::Workshop()
 {
     TInstalledPrinter office;

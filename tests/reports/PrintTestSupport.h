@@ -44,6 +44,13 @@ public:
     QMarginsF Margins(const TInstalledPrinter &, const QPageLayout &) const override { return PrinterMargins; }
     std::unique_ptr<QPrinter> OpenPrinter(const QString &aPrinter) const override;
 
+    // The most copies every printer takes (0: the system does not say), and what every printer says
+    // of a job once it is handed over (empty: it took the job).
+    int MostCopies = 0;
+    QString JobFailure;
+    int MaxCopies(const QString &aPrinter) const override;
+    std::unique_ptr<IPrintJobCheck> WatchJob(const QString &aPrinter, const QString &aTitle) const override;
+
     // A colour laser "Office" (the default, A4, A3 and Letter) and a black-and-white "Mono" (A4 only).
     static std::vector<TInstalledPrinter> Workshop();
 
