@@ -1013,7 +1013,7 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::PiSummary, "%1 parts (%2 pieces) ready to import."},
     {TResString::PiSummaryRejected, "%1 lines rejected: fix the file, or skip them."},
     {TResString::PiNothingYet, "Open a CSV file or paste rows copied from a spreadsheet."},
-    {TResString::PiFileUnreadable, "The file \"%1\" cannot be taken: %2."},
+    {TResString::PiFileUnreadable, "The file \"%1\" cannot be read."},
     {TResString::PiSourceFile, "File: %1"},
     {TResString::PiSourcePasted, "Text pasted from the clipboard"},
     {TResString::PiImportedCaption, "Import parts"},
