@@ -6,6 +6,7 @@
 #include "cli/TextTable.h"
 #include "model/uGlobalLists.h"
 #include "model/uListOfItems.h"
+#include "storage/uLibraryLimits.h"
 #include "storage/uPartsImport.h"
 #include "storage/uSaveSetManager.h"
 #include "storage/uSetFolder.h"
@@ -53,8 +54,29 @@ int refuse(const QString &aPath, const TPartsImportResult &aRead)
         err << "kestrix-cli: " << TerminalText(aPath) << ": " << TerminalText(aRead.FormatError) << "\n";
     for (const TRejectedLine &line : aRead.Rejected)
         err << "kestrix-cli: " << TerminalText(aPath) << ':' << line.Line << ": " << TerminalText(line.Reason) << "\n";
+    if (aRead.MoreRejected > 0)
+        err << "kestrix-cli: " << TerminalText(aPath) << ": " << aRead.MoreRejected << " more lines rejected\n";
     err << "kestrix-cli: nothing imported\n";
     return 1;
+}
+
+// Parts the board cannot give are imported (the list shows them as wrong, and the planner may change the
+// board), but named now rather than when the optimiser fails on them.
+void warnLargerThanBoard(const QString &aPath, const std::vector<TImportedPart> &aParts, const IStorageSheet &aSheet)
+{
+    QTextStream err(stderr);
+    for (const TRejectedLine &line : PartsLargerThanBoard(aParts, aSheet))
+        err << "kestrix-cli: warning: " << TerminalText(aPath) << ':' << line.Line << ": " << TerminalText(line.Reason)
+            << "\n";
+}
+
+// Empty when the order with the parts joined stays within what the library reads back.
+QString grownOrderExcess(const IListOfElements &aOrder, const std::vector<TImportedPart> &aParts)
+{
+    TSetMeasure measure(aOrder);
+    for (const TImportedPart &part : aParts)
+        measure.Add(part.Name, part.Length, part.Width, part.Count);
+    return measure.Excess();
 }
 
 // The order named aOptions.Order, or a new one on the sheet; null with aError set when the name is not
@@ -102,6 +124,9 @@ bool ParseImportOptions(const QStringList &aArguments, TImportOptions &aOptions,
         }
         aOptions.File = aArguments[i++];
     }
+    // The order file keeps its name without trailing blanks: "Kitchen " would read back as a second
+    // "Kitchen".
+    aOptions.Order = aOptions.Order.trimmed();
     if (aOptions.Sheet.isEmpty() || aOptions.Order.isEmpty() || aOptions.File.isEmpty()) {
         aError = QStringLiteral("import needs --sheet, --order and a parts file");
         return false;
@@ -127,12 +152,19 @@ int RunImportCommand(const TImportOptions &aOptions)
     QString error;
     if (!aOptions.Library.isEmpty() && !UseLibraryFolder(aOptions.Library, error))
         return Failure(error);
-    QFile file(aOptions.File);
-    if (QFileInfo(aOptions.File).isDir() || !file.open(QIODevice::ReadOnly))
-        return Failure(QStringLiteral("cannot read the parts file \"%1\"").arg(aOptions.File));
+    // Judged in the library's code page, which the settings name.
+    if (const QString problem = NameProblem(aOptions.Order); !problem.isEmpty())
+        return Failure(QStringLiteral("the order name \"%1\" cannot be stored: %2").arg(aOptions.Order, problem));
     QString text;
     TPartsImportFormat format;
-    readFormat(aOptions, file.readAll(), text, format);
+    {
+        // The bytes go once they are text: a large file is not held twice while it is read.
+        QString why;
+        const std::optional<QByteArray> bytes = ReadPartsFile(aOptions.File, why);
+        if (!bytes)
+            return Failure(QStringLiteral("cannot read the parts file \"%1\": %2").arg(aOptions.File, why));
+        readFormat(aOptions, *bytes, text, format);
+    }
 
     InstallLibraryLoaders();
     InstallVeneerListLoader();
@@ -148,6 +180,9 @@ int RunImportCommand(const TImportOptions &aOptions)
     const IListOfElementsPtr order = targetOrder(*sheet, aOptions, created, error);
     if (!order)
         return Failure(error);
+    if (const QString excess = grownOrderExcess(*order, read.Parts); !excess.isEmpty())
+        return Failure(QStringLiteral("%1 Nothing imported into the order \"%2\".").arg(excess, aOptions.Order));
+    warnLargerThanBoard(aOptions.File, read.Parts, *sheet);
     std::int64_t pieces = 0;
     for (const ICutElementPtr &element : MakeImportedElements(read.Parts)) {
         pieces += element->GetCount();

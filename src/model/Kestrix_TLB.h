@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <vector>
 
 namespace kestrix {
 
@@ -347,6 +348,9 @@ public:
     virtual bool VeneerIDExists(const QUuid &aID) const = 0;
     virtual void SetTableOfDesign(const TTableOfDesign &aValue) = 0;
     virtual void AddVeneer(const IVeneerPtr &aVeneer, bool aDoGenerateNewGUID) = 0;
+    // Appends the kinds in order as AddVeneer(kind, false) would, each kind compared only with those of
+    // its identifier, so that a list of thousands is filled in linear time.
+    virtual void AddVeneers(const std::vector<IVeneerPtr> &aVeneers) = 0;
     virtual void RemoveVeneer(const IVeneerPtr &aVeneer) = 0;
     virtual void RemoveInVisibleVeneers() = 0;
     virtual bool DesignKindWasUsedInAnotherVeneer(IVeneer *aVeneer, int aTestedKindDesignIndex) const = 0;

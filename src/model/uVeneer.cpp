@@ -4,6 +4,9 @@
 #include "model/uGlobalLists.h"
 #include "settings/uGlobalSettings.h"
 
+#include <QMultiHash>
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -43,8 +46,7 @@ QString pairSymbol(bool aFirst, bool aSecond)
 
 // Two edges are alike when both resolve to equal kinds, or, failing a kind on either side, when they
 // carry the same identifier.
-bool sameEdge(IListOfVeneer *aList, const QUuid &aFirst, const QUuid &aSecond, bool aTestAdditive,
-              bool aTestUnknowXML)
+bool sameEdge(IListOfVeneer *aList, const QUuid &aFirst, const QUuid &aSecond, bool aTestAdditive, bool aTestUnknowXML)
 {
     const IVeneerPtr first = aList ? aList->GetVeneerGUID(aFirst) : nullptr;
     const IVeneerPtr second = aList ? aList->GetVeneerGUID(aSecond) : nullptr;
@@ -72,7 +74,11 @@ IListOfItemsCursorPtr &veneersSlot()
 TVeneer::TVeneer() : fID(QUuid::createUuid()) {}
 
 TVeneer::TVeneer(const QUuid &aID, const QString &aName, int aWidth, int aReportAdd, int aDesignIndex)
-    : fID(aID), fName(aName), fWidth(aWidth), fDesignIndex(aDesignIndex), fReportAdd(aReportAdd)
+    : fID(aID),
+      fName(aName),
+      fWidth(aWidth),
+      fDesignIndex(aDesignIndex),
+      fReportAdd(aReportAdd)
 {
 }
 
@@ -219,8 +225,7 @@ void TElementVeneer::EndUpdateLoop()
     updateSymbols();
 }
 
-bool TElementVeneer::CompareMeTo(IElementVeneer *aElementVeneerToCompare, bool aTestAdditive,
-                                 bool aTestUnknowXML) const
+bool TElementVeneer::CompareMeTo(IElementVeneer *aElementVeneerToCompare, bool aTestAdditive, bool aTestUnknowXML) const
 {
     if (!aElementVeneerToCompare)
         return false;
@@ -266,8 +271,8 @@ IPtr<TListOfVeneer> TListOfVeneer::CreateWithBuiltIns()
     IPtr<TListOfVeneer> list = New<TListOfVeneer>();
     const int defaultWidth = -GetGlobalSettings()->GetApplicationSettings()->GetAddThickToVeneeredItem();
     list->InsertItem(-1, IVeneerPtr(New<TVeneer>(kNoVeneerID, ResString(TResString::NoVeneer), 0, 0, -1)));
-    list->InsertItem(-1, IVeneerPtr(New<TVeneer>(kDefaultVeneerID, ResString(TResString::DefaultVeneer),
-                                                 defaultWidth, 0, 1)));
+    list->InsertItem(
+        -1, IVeneerPtr(New<TVeneer>(kDefaultVeneerID, ResString(TResString::DefaultVeneer), defaultWidth, 0, 1)));
     return list;
 }
 
@@ -325,6 +330,29 @@ void TListOfVeneer::AddVeneer(const IVeneerPtr &aVeneer, bool aDoGenerateNewGUID
         aVeneer->SetID(QUuid::createUuid());
     InsertItem(-1, aVeneer);
     markVeneerListChanged();
+}
+
+void TListOfVeneer::AddVeneers(const std::vector<IVeneerPtr> &aVeneers)
+{
+    // Equal kinds share their identifier: only those need comparing.
+    QMultiHash<QUuid, IInterface *> byID;
+    for (const IInterfacePtr &item : Items())
+        if (const auto *veneer = dynamic_cast<const IVeneer *>(item.get()))
+            byID.insert(veneer->GetID(), item.get());
+    bool added = false;
+    for (const IVeneerPtr &veneer : aVeneers) {
+        if (!veneer)
+            continue;
+        const auto same = byID.equal_range(veneer->GetID());
+        if (std::any_of(same.first, same.second,
+                        [&](IInterface *aHeld) { return AreEqual(aHeld, veneer.get(), true, true, true); }))
+            continue;
+        InsertItem(-1, veneer);
+        byID.insert(veneer->GetID(), veneer.get());
+        added = true;
+    }
+    if (added)
+        markVeneerListChanged();
 }
 
 void TListOfVeneer::RemoveVeneer(const IVeneerPtr &aVeneer)

@@ -19,7 +19,6 @@ namespace kestrix {
 inline constexpr QUuid kNoVeneerID{};
 inline constexpr QUuid kDefaultVeneerID{0x00000001, 0x0001, 0x0001, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01};
 
-
 // One kind of veneer. Its setters mark the veneer list as changed so that it is saved later.
 class TVeneer : public TObserved, public virtual IVeneer, public virtual IMyClone
 {
@@ -88,8 +87,7 @@ public:
     // Inside the loop edge changes neither update the symbols nor notify; the end does both once.
     void BeginUpdateLoop() override { fItsUpdateLoop = true; }
     void EndUpdateLoop() override;
-    bool CompareMeTo(IElementVeneer *aElementVeneerToCompare, bool aTestAdditive,
-                     bool aTestUnknowXML) const override;
+    bool CompareMeTo(IElementVeneer *aElementVeneerToCompare, bool aTestAdditive, bool aTestUnknowXML) const override;
 
     IInterfacePtr Clone() const override;
 
@@ -127,12 +125,12 @@ public:
     void SetTableOfDesign(const TTableOfDesign &aValue) override { fTableOfDesign = aValue; }
     // Appends a kind unless an equal one is listed; a new identifier first when asked.
     void AddVeneer(const IVeneerPtr &aVeneer, bool aDoGenerateNewGUID) override;
+    void AddVeneers(const std::vector<IVeneerPtr> &aVeneers) override;
     void RemoveVeneer(const IVeneerPtr &aVeneer) override;
     void RemoveInVisibleVeneers() override;
     bool DesignKindWasUsedInAnotherVeneer(IVeneer *aVeneer, int aTestedKindDesignIndex) const override;
-    TCutItemErrorStatusSet TestElement(ICutElement *aElement, bool &aLeftVeneerNotExist,
-                                       bool &aRightVeneerNotExist, bool &aTopVeneerNotExist,
-                                       bool &aBottomVeneerNotExist) const override;
+    TCutItemErrorStatusSet TestElement(ICutElement *aElement, bool &aLeftVeneerNotExist, bool &aRightVeneerNotExist,
+                                       bool &aTopVeneerNotExist, bool &aBottomVeneerNotExist) const override;
     TCutItemErrorStatusSet TestElement(ICutElement *aElement) const override;
 
     // Equal kinds: identifier, name (exact), thickness, report addition, UseVeneerWidth, design index and

@@ -30,6 +30,7 @@ QString decode(const QByteArray &aBytes)
 bool TIniFile::Load(const QString &aPath, QString *aError)
 {
     fSections.clear();
+    fSectionIndex.clear();
     QFile file(aPath);
     if (!file.exists())
         return true;
@@ -64,7 +65,7 @@ TIniFile TIniFile::FromText(const QByteArray &aText)
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'))) {
             const QString start = line.mid(line.indexOf(QLatin1Char('[')) + 1);
-            ini.fSections.push_back({line, start.left(start.indexOf(QLatin1Char(']'))), {}});
+            ini.appendSection({line, start.left(start.indexOf(QLatin1Char(']'))), {}});
             continue;
         }
         TLine entry{line, {}, {}};
@@ -126,11 +127,13 @@ void TIniFile::WriteString(const QString &aSection, const QString &aKey, const Q
     if (!section) {
         if (fSections.empty())
             fSections.push_back({});
-        fSections.push_back({QLatin1Char('[') + aSection + QLatin1Char(']'), aSection, {}});
+        appendSection({QLatin1Char('[') + aSection + QLatin1Char(']'), aSection, {}});
         section = &fSections.back();
     }
     // Quotes keep spaces at either end of a value, which reading would otherwise trim away.
-    const bool quote = aValue != aValue.trimmed() || (aValue.startsWith(QLatin1Char('"')) && aValue.endsWith(QLatin1Char('"')) && aValue.size() >= 2);
+    const bool quote =
+        aValue != aValue.trimmed()
+        || (aValue.startsWith(QLatin1Char('"')) && aValue.endsWith(QLatin1Char('"')) && aValue.size() >= 2);
     const QString stored = quote ? QLatin1Char('"') + aValue + QLatin1Char('"') : aValue;
     const QString text = aKey + QLatin1Char('=') + stored;
     for (TLine &line : section->lines) {
@@ -181,10 +184,17 @@ TIniFile::TSection *TIniFile::findSection(const QString &aName)
 
 const TIniFile::TSection *TIniFile::findSection(const QString &aName) const
 {
-    for (const TSection &section : fSections)
-        if (!section.header.isNull() && sameName(section.name, aName))
-            return &section;
-    return nullptr;
+    const auto found = fSectionIndex.constFind(aName.toCaseFolded());
+    return found == fSectionIndex.constEnd() ? nullptr : &fSections[*found];
+}
+
+void TIniFile::appendSection(TSection aSection)
+{
+    // A name that comes twice is found at its first section, as the classic profile functions find it.
+    const QString key = aSection.name.toCaseFolded();
+    if (!fSectionIndex.contains(key))
+        fSectionIndex.insert(key, fSections.size());
+    fSections.push_back(std::move(aSection));
 }
 
 const TIniFile::TLine *TIniFile::findKey(const TSection &aSection, const QString &aKey)

@@ -5,6 +5,7 @@
 // we do not know) is kept as it stands, so several parts of the program can share one file.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -58,8 +59,12 @@ private:
     TSection *findSection(const QString &aName);
     const TSection *findSection(const QString &aName) const;
     static const TLine *findKey(const TSection &aSection, const QString &aKey);
+    void appendSection(TSection aSection);
 
     std::vector<TSection> fSections;
+    // The first section of each name, by its case-folded name: a file of many sections (the veneer
+    // list holds one per kind) must not be searched from the top for every key read.
+    QHash<QString, std::size_t> fSectionIndex;
 };
 
 } // namespace kestrix

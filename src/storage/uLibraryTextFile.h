@@ -7,6 +7,8 @@
 // Readers here never trust the file: a field that is missing, not a number, or out of range makes the
 // caller's parse fail instead of producing a value.
 
+#include "storage/uLibraryLimits.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -16,9 +18,6 @@
 #include <optional>
 
 namespace kestrix {
-
-// Files larger than this are not library files: they are rejected unread rather than loaded whole.
-inline constexpr qint64 kMaxLibraryFileSize = 64 * 1024 * 1024;
 
 // ---- Lengths ----------------------------------------------------------------------------------------
 

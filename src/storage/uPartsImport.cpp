@@ -6,6 +6,8 @@
 #include "model/uVeneer.h"
 #include "settings/uCodePages.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringConverter>
@@ -37,19 +39,44 @@ bool isBlank(const QStringList &aFields)
 
 // ---- records -----------------------------------------------------------------------------------------
 
+// The length of a first line "sep=X" with its line end; 0 without one.
+qsizetype separatorLineLength(const QString &aText)
+{
+    static const QRegularExpression line(QStringLiteral("^sep=(.)(\\r?\\n|$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = line.match(aText.left(8));
+    return match.hasMatch() ? match.capturedLength(0) : 0;
+}
+
+// Takes one record after the other, so that a large text is never held twice as records.
 class TRecordSplitter
 {
 public:
-    TRecordSplitter(const QString &aText, QChar aDelimiter) : fText(aText), fDelimiter(aDelimiter) {}
+    TRecordSplitter(const QString &aText, QChar aDelimiter) : fText(aText), fDelimiter(aDelimiter)
+    {
+        if (const qsizetype skipped = separatorLineLength(aText); skipped > 0) {
+            fPos = skipped;
+            fLine = 2;
+        }
+    }
 
-    std::vector<TCsvRecord> Split()
+    // The next record that holds anything; false at the end of the text.
+    bool Next(TCsvRecord &aRecord)
+    {
+        while (fPos < fText.size()) {
+            aRecord = takeRecord();
+            if (!aRecord.Error.isEmpty() || !isBlank(aRecord.Fields))
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<TCsvRecord> Split(int aMaxRecords)
     {
         std::vector<TCsvRecord> records;
-        while (fPos < fText.size()) {
-            TCsvRecord record = takeRecord();
-            if (!record.Error.isEmpty() || !isBlank(record.Fields))
-                records.push_back(std::move(record));
-        }
+        TCsvRecord record;
+        while ((aMaxRecords <= 0 || int(records.size()) < aMaxRecords) && Next(record))
+            records.push_back(std::move(record));
         return records;
     }
 
@@ -212,7 +239,8 @@ public:
             return std::nullopt;
         TImportedPart part;
         part.Line = aRecord.Line;
-        part.Name = field(aRecord, TImportField::Name);
+        // A quoted name keeps its blanks in the record; the set files would not.
+        part.Name = field(aRecord, TImportField::Name).trimmed();
         if (!nameFits(part.Name, aReason))
             return std::nullopt;
         if (!size(aRecord, TImportField::Length, part.Length, aReason)
@@ -260,15 +288,8 @@ private:
     {
         if (!fRules.JudgeNames)
             return true;
-        if (aName.size() > kMaxImportedNameLength) {
-            aReason = res(TResString::PiNameTooLong).arg(aName.size()).arg(kMaxImportedNameLength);
-            return false;
-        }
-        if (aName.contains(u'\t') || aName.contains(u'\n') || aName.contains(u'\r')) {
-            aReason = res(TResString::PiNameLineBreak);
-            return false;
-        }
-        return true;
+        aReason = NameProblem(aName);
+        return aReason.isEmpty();
     }
 
     bool size(const TCsvRecord &aRecord, TImportField aField, std::int32_t &aValue, QString &aReason) const
@@ -435,12 +456,8 @@ TImportDecimal guessDecimal(const std::vector<TCsvRecord> &aRecords, QChar aDeli
 std::vector<TImportField> columnsFromCaptions(const QStringList &aCaptions)
 {
     std::vector<TImportField> columns;
-    for (const QString &caption : aCaptions) {
-        TImportField field = FieldOfCaption(caption);
-        if (std::find(columns.begin(), columns.end(), field) != columns.end())
-            field = TImportField::Ignore;
-        columns.push_back(field);
-    }
+    for (const QString &caption : aCaptions)
+        columns.push_back(FieldOfCaption(caption));
     return columns;
 }
 
@@ -480,7 +497,7 @@ std::vector<TImportField> columnsFromContent(const std::vector<TCsvRecord> &aRec
 
 TImportEncoding GuessImportEncoding(const QByteArray &aBytes)
 {
-    if (aBytes.startsWith("\xEF\xBB\xBF"))
+    if (aBytes.startsWith("\xEF\xBB\xBF") || aBytes.startsWith("\xFF\xFE") || aBytes.startsWith("\xFE\xFF"))
         return TImportEncoding::Utf8;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(aBytes);
@@ -489,15 +506,68 @@ TImportEncoding GuessImportEncoding(const QByteArray &aBytes)
 
 QString DecodeImportBytes(const QByteArray &aBytes, TImportEncoding aEncoding)
 {
-    QString text = aEncoding == TImportEncoding::Utf8 ? QString::fromUtf8(aBytes) : FromAnsi(aBytes);
+    QString text;
+    if (aEncoding == TImportEncoding::Ansi)
+        text = FromAnsi(aBytes);
+    else if (aBytes.startsWith("\xFF\xFE"))
+        text = QStringDecoder(QStringDecoder::Utf16LE).decode(aBytes);
+    else if (aBytes.startsWith("\xFE\xFF"))
+        text = QStringDecoder(QStringDecoder::Utf16BE).decode(aBytes);
+    else
+        text = QString::fromUtf8(aBytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
 }
 
-std::vector<TCsvRecord> SplitCsvRecords(const QString &aText, QChar aDelimiter)
+std::optional<QByteArray> ReadPartsFile(const QString &aPath, QString &aWhy)
 {
-    return TRecordSplitter(aText, aDelimiter).Split();
+    QFile file(aPath);
+    // A folder opens but holds no text.
+    if (QFileInfo(aPath).isDir() || !file.open(QIODevice::ReadOnly)) {
+        aWhy = res(TResString::LoadFileUnreadable);
+        return std::nullopt;
+    }
+    // A pipe has no size: what it gives is read up to one byte past the limit.
+    QByteArray bytes = file.size() > kMaxPartsFileSize ? QByteArray() : file.read(kMaxPartsFileSize + 1);
+    if (file.size() > kMaxPartsFileSize || bytes.size() > kMaxPartsFileSize) {
+        aWhy = res(TResString::PiFileTooLarge).arg(kMaxPartsFileSize / (1024 * 1024));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<QChar> SeparatorLineDelimiter(const QString &aText)
+{
+    if (separatorLineLength(aText) == 0)
+        return std::nullopt;
+    const QChar named = aText[4];
+    // Only the delimiters the program offers: the dialog shows the one it reads with.
+    if (named != u',' && named != u';' && named != u'\t')
+        return std::nullopt;
+    return named;
+}
+
+std::vector<TCsvRecord> SplitCsvRecords(const QString &aText, QChar aDelimiter, int aMaxRecords)
+{
+    return TRecordSplitter(aText, aDelimiter).Split(aMaxRecords);
+}
+
+QString ImportFieldName(TImportField aField)
+{
+    switch (aField) {
+    case TImportField::Ignore: return res(TResString::PiFieldIgnore);
+    case TImportField::Name: return res(TResString::PiFieldName);
+    case TImportField::Length: return res(TResString::PiFieldLength);
+    case TImportField::Width: return res(TResString::PiFieldWidth);
+    case TImportField::Count: return res(TResString::PiFieldCount);
+    case TImportField::Grain: return res(TResString::PiFieldGrain);
+    case TImportField::VeneerTop: return res(TResString::PiFieldTop);
+    case TImportField::VeneerBottom: return res(TResString::PiFieldBottom);
+    case TImportField::VeneerLeft: return res(TResString::PiFieldLeft);
+    case TImportField::VeneerRight: return res(TResString::PiFieldRight);
+    }
+    return {};
 }
 
 TImportField FieldOfCaption(const QString &aCaption)
@@ -534,7 +604,7 @@ TPartsImportFormat GuessImportFormat(const QString &aText, TImportEncoding aEnco
 {
     TPartsImportFormat format;
     format.Encoding = aEncoding;
-    format.Delimiter = aDelimiter ? *aDelimiter : guessDelimiter(aText);
+    format.Delimiter = aDelimiter ? *aDelimiter : SeparatorLineDelimiter(aText).value_or(guessDelimiter(aText));
     const std::vector<TCsvRecord> records = SplitCsvRecords(aText.left(64 * 1024), format.Delimiter);
     format.Decimal = guessDecimal(records, format.Delimiter);
     if (records.empty())
@@ -586,6 +656,34 @@ std::optional<std::int32_t> ImportedLengthValue(const QString &aText, TImportDec
     return std::int32_t(length);
 }
 
+namespace {
+
+// The first field chosen for two columns, as its message; empty when each field has one column.
+QString fieldTwice(const std::vector<TImportField> &aColumns)
+{
+    for (auto column = aColumns.begin(); column != aColumns.end(); ++column) {
+        if (*column == TImportField::Ignore)
+            continue;
+        const auto other = std::find(column + 1, aColumns.end(), *column);
+        if (other != aColumns.end())
+            return res(TResString::PiColumnsSameField)
+                .arg(column - aColumns.begin() + 1)
+                .arg(other - aColumns.begin() + 1)
+                .arg(ImportFieldName(*column));
+    }
+    return {};
+}
+
+void reject(TPartsImportResult &aResult, int aLine, const QString &aReason)
+{
+    if (aResult.Rejected.size() < size_t(kMaxListedRejectedLines))
+        aResult.Rejected.push_back({aLine, aReason});
+    else
+        ++aResult.MoreRejected;
+}
+
+} // namespace
+
 TPartsImportResult ReadImportedParts(const QString &aText, const TPartsImportFormat &aFormat,
                                      const IListOfVeneer *aVeneers, const TPartsImportRules &aRules)
 {
@@ -598,34 +696,61 @@ TPartsImportResult ReadImportedParts(const QString &aText, const TPartsImportFor
             res(mapped(TImportField::Length) ? TResString::PiNoWidthColumn : TResString::PiNoLengthColumn);
         return result;
     }
-    for (auto column = aFormat.Columns.begin(); column != aFormat.Columns.end(); ++column)
-        if (*column != TImportField::Ignore
-            && std::find(column + 1, aFormat.Columns.end(), *column) != aFormat.Columns.end()) {
-            result.FormatError = res(TResString::PiFieldTwice);
-            return result;
-        }
-    std::vector<TCsvRecord> records = SplitCsvRecords(aText, aFormat.Delimiter);
+    result.FormatError = fieldTwice(aFormat.Columns);
+    if (!result.FormatError.isEmpty())
+        return result;
+    TRecordSplitter records(aText, aFormat.Delimiter);
+    TCsvRecord record;
     // The header is the first line that holds anything: files often start with an empty line.
-    if (aFormat.HeaderRow && !records.empty())
-        records.erase(records.begin());
+    if (aFormat.HeaderRow)
+        records.Next(record);
     const TPartReader reader(aFormat, aVeneers, aRules);
     std::int64_t pieces = 0;
-    for (const TCsvRecord &record : records) {
+    while (records.Next(record)) {
         QString reason;
         std::optional<TImportedPart> part = reader.Read(record, reason);
         // The order counts its pieces in 32 bits.
-        if (part && pieces + part->Count > std::numeric_limits<std::int32_t>::max()) {
+        if (part && pieces + part->Count > kMaxPiecesInSet) {
             part.reset();
             reason = res(TResString::PiTooManyPieces);
         }
         if (!part) {
-            result.Rejected.push_back({record.Line, reason});
+            reject(result, record.Line, reason);
             continue;
+        }
+        if (qint64(result.Parts.size()) >= aRules.MaxParts) {
+            result.Parts.clear();
+            result.FormatError = res(TResString::PiTooManyParts).arg(aRules.MaxParts);
+            return result;
         }
         pieces += part->Count;
         result.Parts.push_back(std::move(*part));
     }
+    if (result.Parts.empty() && result.Rejected.empty())
+        result.FormatError = res(TResString::PiNothingToImport);
     return result;
+}
+
+std::vector<TRejectedLine> PartsLargerThanBoard(const std::vector<TImportedPart> &aParts, const IStorageSheet &aSheet)
+{
+    std::vector<TRejectedLine> found;
+    const ICutMaterialPtr material = aSheet.GetMaterial();
+    const IDimensionCalcPtr calc = GetDimensionCalc();
+    const auto millimetres = [&](int aLength) {
+        return QString::number(calc->LengthToUnitValue(aLength, duMm), 'g', 10);
+    };
+    for (const TImportedPart &part : aParts) {
+        TDimensionCheck check;
+        const TCutItemErrorStatusSet status = aSheet.CheckDimensions(part.Length, part.Width, part.Grain, true, check);
+        const bool tooLarge =
+            status.Contains(ciesDim) && (part.Length > check.MaximumWidth || part.Width > check.MaximumHeight);
+        if (!tooLarge)
+            continue;
+        found.push_back({part.Line, res(TResString::PiLargerThanBoard)
+                                        .arg(part.Name, millimetres(part.Length), millimetres(part.Width),
+                                             material ? material->GetName() : QString())});
+    }
+    return found;
 }
 
 std::vector<ICutElementPtr> MakeImportedElements(const std::vector<TImportedPart> &aParts)

@@ -4,12 +4,17 @@
 // a header row, which column holds what) and the caller may correct each guess; then every line is
 // either a part or a rejected line with its number and reason, so that nothing is taken half.
 //
+// A first line "sep=;" (as spreadsheets write it) names the delimiter and is no record. Text with a
+// UTF-16 byte-order mark is read as UTF-16.
+//
 // Records follow RFC 4180: a field in double quotes may hold the delimiter, line breaks and "" for a
 // quote. Lines end in LF or CR LF; empty lines (also lines of empty fields, which spreadsheets write
 // for blank rows) are skipped. Sizes are millimetres unless a unit follows the number: "600 mm",
 // "60 cm" or "0.6 m".
 
 #include "model/Kestrix_TLB.h"
+#include "storage/uLibraryLimits.h"
+#include "storage/uSetTextFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,9 +43,14 @@ enum class TImportField : std::uint8_t {
 enum class TImportEncoding : std::uint8_t { Utf8, Ansi };
 enum class TImportDecimal : std::uint8_t { Point, Comma };
 
-// A longer name is refused rather than cut: a cell that long is a wrongly mapped column far more often
-// than a real part name, and a cut name would silently differ from the customer's list.
-inline constexpr int kMaxImportedNameLength = 255;
+// The most parts one import reads: beyond it no order's files could hold them (each part takes
+// kSetVeneerBlockBytes of the veneer file). Reading stops there, so that a huge file costs no more memory
+// than a large order.
+inline constexpr qint64 kMaxImportedParts = kMaxLibraryFileSize / kSetVeneerBlockBytes;
+// A parts file larger than this is refused unread.
+inline constexpr qint64 kMaxPartsFileSize = kMaxLibraryFileSize;
+// How many rejected lines are listed one by one; the rest are only counted.
+inline constexpr int kMaxListedRejectedLines = 1000;
 
 struct TPartsImportFormat
 {
@@ -63,6 +73,7 @@ struct TPartsImportRules
     int MinFields = 0;           // 0: any number of fields
     int MaxFields = 0;
     bool PlainGrain = false; // only "", "0" and "1"
+    qint64 MaxParts = kMaxImportedParts;
 };
 
 struct TImportedPart
@@ -97,40 +108,63 @@ struct TCsvRecord
 struct TPartsImportResult
 {
     std::vector<TImportedPart> Parts;
+    // The first kMaxListedRejectedLines rejected lines; the others are counted in MoreRejected.
     std::vector<TRejectedLine> Rejected;
-    // Set when the format cannot give parts at all (no column for the length or the width, or a field
-    // chosen for two columns).
+    int MoreRejected = 0;
+    // Set when the text cannot give parts at all (no column for the length or the width, a field chosen
+    // for two columns, more parts than an order can hold) or gives none.
     QString FormatError;
 
     bool Clean() const { return FormatError.isEmpty() && Rejected.empty(); }
+    qint64 RejectedCount() const { return qint64(Rejected.size()) + MoreRejected; }
 };
 
-// Whether the bytes are UTF-8 (a byte-order mark, or valid UTF-8) or else the ANSI code page of the
-// settings; and the text in that encoding, without a byte-order mark.
+// Whether the bytes are Unicode (a byte-order mark, or valid UTF-8) or else the ANSI code page of the
+// settings; and the text in that encoding, without a byte-order mark. Unicode text with a UTF-16
+// byte-order mark is UTF-16 (spreadsheets save "Unicode text" so), any other UTF-8.
 TImportEncoding GuessImportEncoding(const QByteArray &aBytes);
 QString DecodeImportBytes(const QByteArray &aBytes, TImportEncoding aEncoding);
 
-// The records of aText split at aDelimiter; empty records are left out.
-std::vector<TCsvRecord> SplitCsvRecords(const QString &aText, QChar aDelimiter);
+// The bytes of a parts file; empty with aWhy set when it cannot be read or is larger than
+// kMaxPartsFileSize (a pipe is read up to that size, no further).
+std::optional<QByteArray> ReadPartsFile(const QString &aPath, QString &aWhy);
+
+// The delimiter a first line "sep=X" names; empty without such a line.
+std::optional<QChar> SeparatorLineDelimiter(const QString &aText);
+
+// The records of aText split at aDelimiter; empty records and a first line "sep=X" are left out.
+// At most aMaxRecords are taken (a preview of a large text); 0: all.
+std::vector<TCsvRecord> SplitCsvRecords(const QString &aText, QChar aDelimiter, int aMaxRecords = 0);
 
 // The delimiter, decimal mark, header row and columns that fit aText best (the encoding is left as
-// given; a delimiter given in aDelimiter is kept). A header's captions name the columns (matched case-insensitively:
+// given; a delimiter given in aDelimiter is kept, else one a "sep=" line names). A caption that names a
+// field another column has already is mapped to it too, so that reading refuses the mapping and the user
+// decides which column holds the field. A header's captions name the columns (matched case-insensitively:
 // "name", "length", "width", "count"/"qty", "grain", "top", "bottom", "left", "right", ...); without a header, the
 // first text column is the name and the first numeric columns are the length, the width and the count.
 TPartsImportFormat GuessImportFormat(const QString &aText, TImportEncoding aEncoding = TImportEncoding::Utf8,
                                      std::optional<QChar> aDelimiter = std::nullopt);
 
+// The field as the user reads it ("Length").
+QString ImportFieldName(TImportField aField);
+
 // The field a header caption names; Ignore for none.
 TImportField FieldOfCaption(const QString &aCaption);
 
 // Reads every record of aText into parts or rejected lines. Veneers are matched by name in aVeneers
-// (exactly, else ignoring case when only one fits); null aVeneers: a named veneer is refused.
+// (exactly, else ignoring case when only one fits); null aVeneers: a named veneer is refused. Names are
+// taken without blanks at their ends; a name the library's files cannot hold as it stands is refused
+// (NameProblem).
 TPartsImportResult ReadImportedParts(const QString &aText, const TPartsImportFormat &aFormat,
                                      const IListOfVeneer *aVeneers, const TPartsImportRules &aRules = {});
 
 // A length text ("600.5", "600 mm", "60 cm") as micrometres; empty with aReason set when it is no number,
 // has a unit of no length, or lies beyond the 32-bit micrometre range.
 std::optional<std::int32_t> ImportedLengthValue(const QString &aText, TImportDecimal aDecimal, QString &aReason);
+
+// The parts aSheet's boards cannot give (larger than the board, turned where the grain allows), each as
+// its line with why; the optimiser cannot cut them.
+std::vector<TRejectedLine> PartsLargerThanBoard(const std::vector<TImportedPart> &aParts, const IStorageSheet &aSheet);
 
 // New elements for the parts, in order, each with its own element veneer.
 std::vector<ICutElementPtr> MakeImportedElements(const std::vector<TImportedPart> &aParts);

@@ -173,7 +173,8 @@ IListOfElementsPtr buildSet(const TSetText &aText, const std::optional<QList<QBy
         if (!line.GivesElement())
             continue;
         const IElementVeneerPtr edges = aVeneerLines ? veneerFromBlock(*aVeneerLines, i) : veneerFromPairs(line);
-        set->Add(ICutElementPtr(New<TCutElement>(line.Name, line.Width, line.Height, line.Count, line.Structure, edges)));
+        set->Add(
+            ICutElementPtr(New<TCutElement>(line.Name, line.Width, line.Height, line.Count, line.Structure, edges)));
     }
     return IListOfElementsPtr(set.get());
 }
@@ -282,24 +283,42 @@ std::optional<TSetText> ParseSetText(const QByteArray &aContent, TReadFault *aFa
     return text;
 }
 
+QByteArray SetTextNameLine(const QString &aName, bool aUsed)
+{
+    return NameBytes(RightTrimmed(aName)) + (aUsed ? " " : "");
+}
+
+QByteArray SetTextElementLine(const TSetTextLine &aLine)
+{
+    return JoinFields({
+        CmText(aLine.Width),
+        CmText(aLine.Height),
+        IntText(aLine.Count),
+        BoolText(!aLine.Structure),
+        IntText(aLine.TopBottomPairs),
+        IntText(aLine.LeftRightPairs),
+        NameBytes(aLine.Name),
+    });
+}
+
 QList<QByteArray> SetTextLines(const IListOfElements &aSet)
 {
     QList<QByteArray> lines;
-    lines.append(NameBytes(RightTrimmed(aSet.GetName())) + (aSet.GetUsed() ? " " : ""));
+    lines.append(SetTextNameLine(aSet.GetName(), aSet.GetUsed()));
     for (int i = 0; i < aSet.Count(); ++i) {
         const ICutElementPtr element = aSet.GetElement(i);
         if (!element)
             continue;
         const IElementVeneerPtr edges = element->GetElementVeneer();
-        lines.append(JoinFields({
-            CmText(element->GetWidth()),
-            CmText(element->GetHeight()),
-            IntText(element->GetCount()),
-            BoolText(!element->GetStructure()),
-            IntText(edges ? pairCount(edges->GetVeneerSymbol(0)) : 0),
-            IntText(edges ? pairCount(edges->GetVeneerSymbol(1)) : 0),
-            NameBytes(element->GetName()),
-        }));
+        TSetTextLine line;
+        line.Width = element->GetWidth();
+        line.Height = element->GetHeight();
+        line.Count = element->GetCount();
+        line.Structure = element->GetStructure();
+        line.TopBottomPairs = edges ? pairCount(edges->GetVeneerSymbol(0)) : 0;
+        line.LeftRightPairs = edges ? pairCount(edges->GetVeneerSymbol(1)) : 0;
+        line.Name = element->GetName();
+        lines.append(SetTextElementLine(line));
     }
     return lines;
 }
@@ -411,6 +430,13 @@ bool WriteSetTextFiles(const QString &aBasePath, const IListOfElements &aSet, QS
 bool WriteSetFiles(const QString &aBasePath, const IListOfElements &aSet, bool aText, bool aSeeds, QString *aFailedPath,
                    QString *aError)
 {
+    if (aText) {
+        if (const QString excess = TSetMeasure(aSet).Excess(); !excess.isEmpty()) {
+            setOut(aFailedPath, QString(aBasePath + QLatin1String(kSetTextExtension)));
+            setOut(aError, excess);
+            return false;
+        }
+    }
     const QFileInfo base(aBasePath);
     const QString name = base.fileName();
     TFileTransaction unit(base.path());

@@ -5,6 +5,7 @@
 // base name.
 
 #include "model/Kestrix_TLB.h"
+#include "storage/uLibraryLimits.h"
 #include "storage/uLibraryTextFile.h"
 
 #include <QByteArray>
@@ -46,14 +47,17 @@ struct TSetText
     QList<TSetTextLine> Lines;
 };
 
-// The optimiser counts the pieces of an order in 32 bits.
-inline constexpr std::int64_t kMaxPiecesInSet = 2147483647;
-
 // Empty when the file has no first line, an element line lacks a field or holds a field that is not a
 // value of its kind, or the elements hold more than kMaxPiecesInSet pieces in all (aFault, when given,
 // then says where and why). Blank lines are not element lines.
 std::optional<TSetText> ParseSetText(const QByteArray &aContent, TReadFault *aFault = nullptr);
 QList<QByteArray> SetTextLines(const IListOfElements &aSet);
+// The first line of a set text file, and one element line, without the line end.
+QByteArray SetTextNameLine(const QString &aName, bool aUsed);
+QByteArray SetTextElementLine(const TSetTextLine &aLine);
+// Each element takes this many bytes of the veneer file: four identifiers and an empty line, each with
+// its line end.
+inline constexpr qint64 kSetVeneerBlockBytes = 4 * (36 + 2) + 2;
 QList<QByteArray> SetVeneerLines(const IListOfElements &aSet);
 
 // Reads the six solution seeds and the optional block of scheme seed pairs. A seed that cannot be
@@ -88,7 +92,9 @@ struct TSetFileReport
 IListOfElementsPtr ReadSetTextFiles(const QString &aPath, TSetFileReport *aReport = nullptr);
 
 // Writes aBasePath + ".###" and aBasePath + ".okl" as one unit (uFileTransaction.h): both are
-// replaced or neither. On failure aFailedPath names the file that failed and aError holds why.
+// replaced or neither. Refuses, writing nothing, a set whose files would pass what the readers take
+// (uLibraryLimits.h), with aError saying which limit. On failure aFailedPath names the file that
+// failed and aError holds why.
 bool WriteSetTextFiles(const QString &aBasePath, const IListOfElements &aSet, QString *aFailedPath = nullptr,
                        QString *aError = nullptr);
 // Writes the files of one set as one unit: the text and veneer files when aText, the seed file when

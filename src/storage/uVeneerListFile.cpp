@@ -9,6 +9,7 @@
 #include "settings/uGlobalSettings.h"
 #include "settings/uIniFile.h"
 #include "storage/uErrorLogFile.h"
+#include "storage/uLibraryLimits.h"
 #include "storage/uLoadReport.h"
 #include "storage/uUserMessage.h"
 
@@ -63,7 +64,9 @@ class TSectionReader
 {
 public:
     TSectionReader(const TIniFile &aIni, const QString &aSection, QStringList &aProblems)
-        : fIni(aIni), fSection(aSection), fProblems(aProblems)
+        : fIni(aIni),
+          fSection(aSection),
+          fProblems(aProblems)
     {
     }
 
@@ -90,8 +93,7 @@ public:
     }
 
 private:
-    template <class T>
-    T wrong(const QString &aKey, T aDefault) const
+    template <class T> T wrong(const QString &aKey, T aDefault) const
     {
         fProblems << QStringLiteral("[%1] %2=%3").arg(fSection, aKey, fIni.ReadString(fSection, aKey, QString()));
         return aDefault;
@@ -117,10 +119,15 @@ IVeneerPtr veneerFromSection(const TIniFile &aIni, const QString &aSection, cons
 std::vector<IVeneerPtr> veneersFromFile(const TIniFile &aIni, const IListOfVeneer &aList, QStringList &aProblems)
 {
     std::vector<IVeneerPtr> veneers;
+    // The identifiers held already, gathered once: asking the list for each section would cost a walk
+    // through the list per kind.
     QSet<QUuid> seen;
+    for (int i = 0; i < aList.Count(); ++i)
+        if (const IVeneerPtr held = aList.GetVeneerIdx(i))
+            seen.insert(held->GetID());
     for (const QString &section : aIni.Sections()) {
         const QUuid id = QUuid::fromString(section.trimmed());
-        if (id.isNull() || seen.contains(id) || aList.VeneerIDExists(id)) {
+        if (id.isNull() || seen.contains(id)) {
             aProblems << QStringLiteral("[%1]").arg(section);
             continue;
         }
@@ -142,10 +149,18 @@ TIniFile documentOf(const IListOfVeneer &aList)
         ini.WriteString(section, kWidthKey, QString::number(veneer->GetWidth()));
         ini.WriteString(section, kReportAddKey, QString::number(veneer->GetReportAdd()));
         ini.WriteString(section, kDesignIndexKey, QString::number(veneer->GetDesignIndex()));
-        ini.WriteString(section, kUseVeneerWidthKey, veneer->GetUseVeneerWidth() ? QStringLiteral("1") : QStringLiteral("0"));
+        ini.WriteString(section, kUseVeneerWidthKey,
+                        veneer->GetUseVeneerWidth() ? QStringLiteral("1") : QStringLiteral("0"));
         ini.WriteString(section, kColorKey, colorText(veneer->GetColor()));
     }
     return ini;
+}
+
+bool refuseVeneerList(const QString &aPath, const QString &aWhy)
+{
+    WriteErrorLog(kReadVeneerFileError, aPath + QStringLiteral(": ") + aWhy);
+    LibraryLoadReport().Add({aPath, 0, aWhy, QString()});
+    return false;
 }
 
 } // namespace
@@ -207,6 +222,11 @@ bool ReadVeneerListFile(const QString &aPath, IListOfVeneer &aList)
         WriteErrorLog(kReadVeneerFileError, aPath);
         return false;
     }
+    // A list beyond the limits is refused whole rather than read for minutes at every start; the file
+    // stays as it is for the user to mend.
+    if (QFileInfo(aPath).size() > kMaxVeneerListFileSize)
+        return refuseVeneerList(
+            aPath, ResString(TResString::LoadVeneerListTooLarge).arg(kMaxVeneerListFileSize / (1024 * 1024)));
     TIniFile ini;
     QString error;
     if (!ini.Load(aPath, &error)) {
@@ -214,6 +234,9 @@ bool ReadVeneerListFile(const QString &aPath, IListOfVeneer &aList)
         LibraryLoadReport().Add({aPath, 0, ResString(TResString::LoadFileUnreadable), QString()});
         return false;
     }
+    if (const qsizetype kinds = ini.Sections().size(); kinds > kMaxVeneerKinds)
+        return refuseVeneerList(aPath,
+                                ResString(TResString::LoadVeneerListTooManyKinds).arg(kinds).arg(kMaxVeneerKinds));
     QStringList problems;
     const std::vector<IVeneerPtr> veneers = veneersFromFile(ini, aList, problems);
     if (!problems.isEmpty()) {
@@ -227,8 +250,7 @@ bool ReadVeneerListFile(const QString &aPath, IListOfVeneer &aList)
         return false;
 
     aList.Lock();
-    for (const IVeneerPtr &veneer : veneers)
-        aList.AddVeneer(veneer, false);
+    aList.AddVeneers(veneers);
     aList.Unlock();
     GetGlobalSettings()->GetApplicationSettings()->SetVeneerChanged(false);
     return true;

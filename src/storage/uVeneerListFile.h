@@ -21,7 +21,9 @@ QString EscapeVeneerValue(const QString &aValue);
 QString UnescapeVeneerValue(const QString &aValue);
 
 // Appends the kinds stored in one file to aList, skipping identifiers it already holds. False when
-// the file is missing or unreadable, or holds text but not one usable kind (nothing is added then).
+// the file is missing or unreadable, holds text but not one usable kind, or is larger than
+// kMaxVeneerListFileSize or holds more than kMaxVeneerKinds sections (nothing is added then; the load
+// report says why).
 // A damaged section or value is skipped or read as its default; the file is then logged as a bad file.
 bool ReadVeneerListFile(const QString &aPath, IListOfVeneer &aList);
 // Writes every kind except the built-in ones, in storage order, through a temporary file.

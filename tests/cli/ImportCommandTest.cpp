@@ -2,6 +2,7 @@
 // program's own reader.
 
 #include "model/uGlobalLists.h"
+#include "storage/uLibraryLimits.h"
 #include "storage/uSaveSetManager.h"
 #include "support/CliRunner.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,98 @@ TEST_F(CliImportFixture, TheDelimiterAndDecimalMarkCanBeForced)
                               {QStringLiteral("--decimal"), QStringLiteral("comma")});
     EXPECT_EQ(comma.ExitCode, 1);
     EXPECT_TRUE(comma.Err.contains(":1: \"600.5\" is not a length in millimetres")) << comma.Context().toStdString();
+}
+
+// Lists the command took while changing them on the way, or while writing what the library then drops:
+// each is refused with why, and the library stays as it was (no order made, none changed).
+TEST_F(CliImportFixture, ListsThatWouldBeChangedOrLostAreRefusedAndWriteNothing)
+{
+    const QString kitchen = QStringLiteral("Kitchen base cabinets");
+    const struct
+    {
+        const char *Name;
+        QString Order;
+        QByteArray Csv;
+        QString Message;
+    } cases[] = {
+        {"a column twice", QStringLiteral("New"), "name,length,length,width,count\nSide,720,700,560,2\n",
+         QStringLiteral("Columns 2 and 3 are both mapped to \"Length\".")},
+        {"a header only", QStringLiteral("New"), "name,length,width,count\n",
+         QStringLiteral("Nothing to import: the text holds no part.")},
+        {"a right-to-left override in a name", QStringLiteral("New"),
+         "name,length,width\nA\xE2\x80\xAE"
+         "evil,600,400\n",
+         QStringLiteral(":2: the name holds \"\u202E\" (U+202E), which the library's code page IBM852 cannot hold")},
+        {"an escape in a name", QStringLiteral("New"), "name,length,width\nRed\x1B[31m,600,400\n",
+         QStringLiteral(":2: the name holds the control character U+001B")},
+        {"an emoji order name", QStringLiteral("Order \U0001F600"), "name,length,width\nA,600,400\n",
+         QStringLiteral(
+             "the order name \"Order \U0001F600\" cannot be stored: the name holds \"\U0001F600\" (U+1F600)")},
+        // The order's 57 pieces and the largest count: more than the order's count holds.
+        {"a count that passes the order's pieces", kitchen, "name,length,width,count\nDoor,600,400,2147483647\n",
+         QStringLiteral("The list would hold 2147483704 pieces, more than 2147483647, the most one list can hold. "
+                        "Nothing imported into the order \"Kitchen base cabinets\".")},
+    };
+    const IListOfElementsPtr kitchenBefore = readOrder(kitchen);
+    ASSERT_TRUE(kitchenBefore);
+    ASSERT_EQ(TSetMeasure(*kitchenBefore).Pieces(), 57);
+    ReleaseGlobalLists();
+    const QMap<QString, QByteArray> before = libraryFiles();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRun result = import(c.Order, c.Csv);
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_TRUE(QString::fromUtf8(result.Err).contains(c.Message)) << result.Context().toStdString();
+        EXPECT_TRUE(result.Out.isEmpty()) << result.Context().toStdString();
+        EXPECT_EQ(libraryFiles(), before);
+    }
+}
+
+TEST_F(CliImportFixture, SpreadsheetExportsReadAsWrittenIntoTheOrderNamed)
+{
+    const QString order = QStringLiteral("Spreadsheet");
+    // "Unicode text" of a spreadsheet: UTF-16 with its mark, tabs between the cells.
+    const QByteArray utf16 = QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)
+                                 .encode(QStringLiteral("Name\tLength\tWidth\tQty\r\nPółka\t600,5\t400\t2\r\n"));
+    const TRun first = import(order, utf16);
+    ASSERT_EQ(first.ExitCode, 0) << first.Context().toStdString();
+    // A trailing blank in the order's name is the same order, not a second one that reads back alike.
+    const TRun second = import(order + QStringLiteral(" "), "sep=;\r\nname;length;width\r\n\"  Door \";716;556\r\n");
+    ASSERT_EQ(second.ExitCode, 0) << second.Context().toStdString();
+    EXPECT_TRUE(second.Out.contains("existing order \"Spreadsheet\"")) << second.Context().toStdString();
+
+    const IStorageSheetPtr sheet = LoadStorageSheet(library + u'/' + kSheet + QStringLiteral(".MAT"), true);
+    ASSERT_TRUE(sheet);
+    int named = 0;
+    for (int i = 0; i < sheet->ElementSets()->Count(); ++i)
+        named += sheet->ElementSets()->GetSet(i)->GetName() == order ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    const IListOfElementsPtr read = readOrder(order);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->Count(), 2);
+    EXPECT_EQ(read->GetElement(0)->GetName(), QStringLiteral("Półka"));
+    EXPECT_EQ(read->GetElement(0)->GetWidth(), 600500);
+    EXPECT_EQ(read->GetElement(0)->GetCount(), 2);
+    EXPECT_EQ(read->GetElement(1)->GetName(), QStringLiteral("Door"));
+    EXPECT_EQ(read->GetElement(1)->GetWidth(), 716000);
+}
+
+// The board is 2800 x 2070 mm: a part beyond it is imported (the list marks it, the planner may change
+// the board) but named at once, not first when the optimiser fails on it.
+TEST_F(CliImportFixture, APartLargerThanTheBoardIsNamed)
+{
+    const TRun result = import(QStringLiteral("Tall"), "name,length,width,grain\nWorktop,3000,700,no\n"
+                                                       "Side,2700,600,yes\nPanel,2100,2100,no\n");
+    ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
+    const QString err = QString::fromUtf8(result.Err);
+    const QString csv = dir.filePath(QStringLiteral("parts.csv"));
+    EXPECT_TRUE(err.contains(QStringLiteral("warning: ") + csv
+                             + QStringLiteral(":2: the part \"Worktop\" (3000 x 700 mm) is larger than the board "
+                                              "\"White melamine chipboard 18 mm\": the optimiser cannot cut it")))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(csv + QStringLiteral(":4: the part \"Panel\""))) << err.toStdString();
+    EXPECT_FALSE(err.contains(csv + QStringLiteral(":3:"))) << err.toStdString();
+    EXPECT_TRUE(result.Out.contains("Imported 3 parts")) << result.Context().toStdString();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "model/uVeneer.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -106,7 +108,7 @@ TEST_F(PartsImportFixture, QuotedFieldsKeepDelimitersQuotesAndLineBreaks)
 
 TEST_F(PartsImportFixture, EachBadLineIsRejectedWithItsNumberAndReason)
 {
-    const QByteArray longName(kMaxImportedNameLength + 1, 'x');
+    const QByteArray longName(kMaxNameLength + 1, 'x');
     const struct
     {
         QByteArray Line;
@@ -184,7 +186,7 @@ TEST_F(PartsImportFixture, WithoutALengthAndAWidthColumnOrWithAFieldTwiceNothing
     // Nor with a field chosen for two columns: which of them would count is anybody's guess.
     format.Columns = {TImportField::Length, TImportField::Length, TImportField::Width};
     const TPartsImportResult twice = ReadImportedParts(QStringLiteral("100,100,50\n"), format, veneers.get());
-    EXPECT_EQ(twice.FormatError, QStringLiteral("Two columns are mapped to the same field."));
+    EXPECT_EQ(twice.FormatError, QStringLiteral("Columns 1 and 2 are both mapped to \"Length\"."));
     EXPECT_TRUE(twice.Parts.empty());
 }
 
@@ -195,6 +197,158 @@ TEST_F(PartsImportFixture, ThePiecesOfAllLinesMustFitACount)
     ASSERT_EQ(result.Rejected.size(), 1u);
     EXPECT_EQ(result.Rejected[0].Line, 3);
     EXPECT_EQ(result.Rejected[0].Reason, QStringLiteral("more than 2147483647 pieces in all"));
+}
+
+QByteArray utf16(const QString &aText, QStringConverter::Encoding aEncoding)
+{
+    return QStringEncoder(aEncoding, QStringEncoder::Flag::WriteBom).encode(aText);
+}
+
+// What spreadsheets write and what hostile or careless lists hold: each file reads as written, or the
+// whole file or its line is refused saying why; nothing is changed on the way.
+TEST_F(PartsImportFixture, ListsReadAsWrittenOrAreRefusedSayingWhy)
+{
+    const QString codePage = QStringLiteral("which the library's code page IBM852 cannot hold");
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+        QString FormatError;
+        QString Rejected; // the reason of the one rejected line, 2
+        QStringList Names;
+        int FirstLine = 0;
+    } cases[] = {
+        {"a column twice",
+         "name,length,length,width,count\nSide,720,700,560,2\n",
+         QStringLiteral("Columns 2 and 3 are both mapped to \"Length\"."),
+         {},
+         {}},
+        {"a header and nothing else",
+         "name,length,width,count\r\n",
+         QStringLiteral("Nothing to import: the text holds no part."),
+         {},
+         {}},
+        {"a header and blank rows",
+         "name;length;width\n;;\n\n",
+         QStringLiteral("Nothing to import: the text holds no part."),
+         {},
+         {}},
+        {"a right-to-left override",
+         "name,length,width\nA\xE2\x80\xAE"
+         "evil,600,400\n",
+         {},
+         QStringLiteral("the name holds \"\u202E\" (U+202E), ") + codePage,
+         {}},
+        {"an emoji",
+         "name,length,width\nDoor \xF0\x9F\x98\x80,600,400\n",
+         {},
+         QStringLiteral("the name holds \"\U0001F600\" (U+1F600), ") + codePage,
+         {}},
+        {"NUL",
+         QByteArray("name,length,width\nNul\0x,600,400\n", 32),
+         {},
+         QStringLiteral("the name holds the control character U+0000"),
+         {}},
+        {"ESC",
+         "name,length,width\nRed\x1B[31m,600,400\n",
+         {},
+         QStringLiteral("the name holds the control character U+001B"),
+         {}},
+        {"BEL",
+         "name,length,width\nBell\x07,600,400\n",
+         {},
+         QStringLiteral("the name holds the control character U+0007"),
+         {}},
+        {"blanks inside quotes",
+         "name,length,width\n\"  Side  \",600,400\n\" \",600,400\n",
+         {},
+         {},
+         {QStringLiteral("Side"), QString()},
+         2},
+        {"UTF-16 LE with its mark",
+         utf16(QStringLiteral("name;length;width\r\nPółka;600,5;400\r\n"), QStringConverter::Utf16LE),
+         {},
+         {},
+         {QStringLiteral("Półka")},
+         2},
+        {"UTF-16 BE with its mark",
+         utf16(QStringLiteral("name\tlength\twidth\nPółka\t600.5\t400\n"), QStringConverter::Utf16BE),
+         {},
+         {},
+         {QStringLiteral("Półka")},
+         2},
+        {"a sep= line", "sep=;\r\nname;length;width\r\nSide;600,5;400\r\n", {}, {}, {QStringLiteral("Side")}, 3},
+        // Split at semicolons the rows would have more fields than at commas: the line decides.
+        {"a sep= line against the guess",
+         "SEP=,\nname,length,width\n\"a;b;c;d\",600,400\n\"e;f;g;h\",500,300\n",
+         {},
+         {},
+         {QStringLiteral("a;b;c;d"), QStringLiteral("e;f;g;h")},
+         3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TPartsImportResult result = readFile(c.Bytes);
+        EXPECT_EQ(result.FormatError, c.FormatError);
+        if (!c.Rejected.isEmpty()) {
+            ASSERT_EQ(result.Rejected.size(), 1u);
+            EXPECT_EQ(result.Rejected[0].Line, 2);
+            EXPECT_EQ(result.Rejected[0].Reason, c.Rejected);
+            continue;
+        }
+        EXPECT_TRUE(result.Rejected.empty()) << result.Rejected.front().Reason.toStdString();
+        ASSERT_EQ(result.Parts.size(), size_t(c.Names.size()));
+        for (qsizetype i = 0; i < c.Names.size(); ++i)
+            EXPECT_EQ(result.Parts[size_t(i)].Name, c.Names[i]);
+        if (!result.Parts.empty()) {
+            EXPECT_EQ(result.Parts[0].Line, c.FirstLine);
+            if (result.Parts[0].Name == u"Półka") {
+                EXPECT_EQ(result.Parts[0].Length, 600500);
+            }
+        }
+    }
+}
+
+// A file of many bad lines lists the first ones and counts the rest; a file of more parts than an order
+// can hold stops being read there, holding nothing, so that neither grows memory without end.
+TEST_F(PartsImportFixture, WhatAHugeFileGivesIsBounded)
+{
+    QByteArray bad = "name,length,width\n";
+    for (int i = 0; i < kMaxListedRejectedLines + 500; ++i)
+        bad += "X,no,1\n";
+    const TPartsImportResult rejected = readFile(bad);
+    EXPECT_EQ(rejected.Rejected.size(), size_t(kMaxListedRejectedLines));
+    EXPECT_EQ(rejected.MoreRejected, 500);
+    EXPECT_EQ(rejected.RejectedCount(), kMaxListedRejectedLines + 500);
+    EXPECT_FALSE(rejected.Clean());
+
+    TPartsImportFormat format;
+    format.Columns = {TImportField::Name, TImportField::Length, TImportField::Width};
+    TPartsImportRules rules;
+    rules.MaxParts = 3;
+    const QString three = QStringLiteral("A,1,1\nB,1,1\nC,1,1\n");
+    EXPECT_EQ(ReadImportedParts(three, format, veneers.get(), rules).Parts.size(), 3u);
+    const TPartsImportResult four = ReadImportedParts(three + QStringLiteral("D,1,1\n"), format, veneers.get(), rules);
+    EXPECT_TRUE(four.Parts.empty());
+    EXPECT_EQ(four.FormatError, QStringLiteral("More than 3 parts: one order's files cannot hold them."));
+    // The real bound: every part read fits the veneer file of one order.
+    EXPECT_LE(kMaxImportedParts * kSetVeneerBlockBytes, kMaxLibraryFileSize);
+    EXPECT_GT((kMaxImportedParts + 1) * kSetVeneerBlockBytes, kMaxLibraryFileSize);
+}
+
+TEST_F(PartsImportFixture, APartsFileBeyondTheLimitIsRefusedUnread)
+{
+    const QString path = dir.filePath(QStringLiteral("huge.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(kMaxPartsFileSize + 1)); // sparse: takes no room
+    file.close();
+    QString why;
+    EXPECT_FALSE(ReadPartsFile(path, why).has_value());
+    EXPECT_EQ(why, QStringLiteral("The file is larger than 64 MB: no order's files could hold its parts."));
+    WriteFile(path, "name,length,width\nA,1,1\n");
+    EXPECT_EQ(ReadPartsFile(path, why).value_or(QByteArray()), QByteArray("name,length,width\nA,1,1\n"));
+    EXPECT_FALSE(ReadPartsFile(dir.path(), why).has_value());
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "model/uGlobalLists.h"
 #include "model/uVeneer.h"
 #include "settings/uGlobalSettings.h"
+#include "storage/uLibraryLimits.h"
+#include "storage/uLoadReport.h"
 #include "storage/uUserMessage.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -345,21 +348,30 @@ TEST_F(VeneerListFileFixture, DamageInAFileCostsOnlyTheDamagedPart)
     } cases[] = {
         {"garbage lines around the sections",
          QByteArray("\x01\xff\xfe garbage\r\nno equals sign\r\n=\r\n") + oakAndAsh() + QByteArray("\x00\x00[[[\r\n", 7),
-         {QStringLiteral("Oak"), QStringLiteral("Ash")}, 500},
+         {QStringLiteral("Oak"), QStringLiteral("Ash")},
+         500},
         {"a section that names no identifier",
          "[not-a-guid]\r\nName=Ghost\r\n[]\r\nName=Nobody\r\n" + oakAndAsh(),
-         {QStringLiteral("Oak"), QStringLiteral("Ash")}, 500},
+         {QStringLiteral("Oak"), QStringLiteral("Ash")},
+         500},
         {"a width that is no number",
-         oakAndAsh().replace("Width=500", "Width=five"), {QStringLiteral("Oak"), QStringLiteral("Ash")}, 0},
+         oakAndAsh().replace("Width=500", "Width=five"),
+         {QStringLiteral("Oak"), QStringLiteral("Ash")},
+         0},
         {"a colour and a design index that are no numbers",
-         oakAndAsh() + "Color=blue\r\nDesignIndex=x\r\n", {QStringLiteral("Oak"), QStringLiteral("Ash")}, 500},
-        {"a section repeating an identifier", oakAndAsh() + "[6f3c1a20-5b7e-4c11-9a0d-314253647586]\r\nName=Again\r\n",
-         {QStringLiteral("Oak"), QStringLiteral("Ash")}, 500},
+         oakAndAsh() + "Color=blue\r\nDesignIndex=x\r\n",
+         {QStringLiteral("Oak"), QStringLiteral("Ash")},
+         500},
+        {"a section repeating an identifier",
+         oakAndAsh() + "[6f3c1a20-5b7e-4c11-9a0d-314253647586]\r\nName=Again\r\n",
+         {QStringLiteral("Oak"), QStringLiteral("Ash")},
+         500},
         {"sections claiming the built-in identifiers",
          "[00000000-0000-0000-0000-000000000000]\r\nName=Fake none\r\n"
          "[00000001-0001-0001-0101-010101010101]\r\nName=Fake default\r\n"
              + oakAndAsh(),
-         {QStringLiteral("Oak"), QStringLiteral("Ash")}, 500},
+         {QStringLiteral("Oak"), QStringLiteral("Ash")},
+         500},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -392,6 +404,71 @@ TEST_F(VeneerListFileFixture, AMainFileWithoutASingleKindFallsBackToTheBackup)
     EXPECT_EQ(messages.size(), 1u);
 }
 
+// Kinds named by number, in reverse so that sorting has work to do.
+QByteArray manyKinds(int aCount, bool aWithKeys = true)
+{
+    QByteArray text;
+    for (int i = aCount; i >= 1; --i) {
+        text += '['
+                + QUuid(quint32(i), 0x1234, 0x4567, 0x89, 0xab, 0xcd, 0xef, 0x01, 0x23, 0x45, 0x67)
+                      .toString(QUuid::WithoutBraces)
+                      .toUpper()
+                      .toLatin1()
+                + "]\r\n";
+        if (aWithKeys)
+            text += "Name=Kind " + QByteArray::number(i).rightJustified(5, '0') + "\r\nWidth=" + QByteArray::number(i)
+                    + "\r\n";
+    }
+    return text;
+}
+
+TEST_F(VeneerListFileFixture, ALargeListLoadsWholeAndSorted)
+{
+    constexpr int kKinds = 5000;
+    WriteFile(mainPath(), manyKinds(kKinds));
+    appSettings().SetVeneerSortKind(ciskName);
+    appSettings().SetVeneerSortRevers(false);
+    const IPtr<TListOfVeneer> list = loaded();
+    ASSERT_EQ(list->Count(), kKinds + 2);
+    EXPECT_TRUE(messages.empty());
+    for (const int i : {1, 2500, kKinds}) {
+        const IVeneerPtr kind = list->GetVeneerIdx(list->Mapper()->Get(i + 1));
+        EXPECT_EQ(kind->GetName(), QStringLiteral("Kind %1").arg(i, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(kind->GetWidth(), i);
+    }
+}
+
+TEST_F(VeneerListFileFixture, AListBeyondTheLimitsIsRefusedWithWhy)
+{
+    LibraryLoadReport().Take();
+    // Sections without keys: as many kinds as the limit allows, and one more.
+    WriteFile(mainPath(), manyKinds(kMaxVeneerKinds, false));
+    IPtr<TListOfVeneer> list = builtIns();
+    EXPECT_TRUE(ReadVeneerListFile(mainPath(), *list));
+    EXPECT_EQ(list->Count(), kMaxVeneerKinds + 2);
+    EXPECT_TRUE(LibraryLoadReport().Take().empty());
+
+    WriteFile(mainPath(), manyKinds(kMaxVeneerKinds + 1, false));
+    list = builtIns();
+    EXPECT_FALSE(ReadVeneerListFile(mainPath(), *list));
+    EXPECT_EQ(list->Count(), 2);
+    std::vector<TLoadProblem> report = LibraryLoadReport().Take();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].Reason, QStringLiteral("the veneer list holds 20001 kinds, more than 20000"));
+
+    // Larger than any list of that many kinds: refused unread.
+    QFile file(mainPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(kMaxVeneerListFileSize + 1)); // sparse: takes no room
+    file.close();
+    EXPECT_FALSE(ReadVeneerListFile(mainPath(), *list));
+    report = LibraryLoadReport().Take();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].Reason, QStringLiteral("the veneer list is larger than 16 MB"));
+    // The file is the user's to mend: it stays as it was.
+    EXPECT_EQ(QFileInfo(mainPath()).size(), kMaxVeneerListFileSize + 1);
+}
+
 TEST_F(VeneerListFileFixture, LoadingSortsTheDisplayOrderBehindTheBuiltIns)
 {
     WriteFile(mainPath(), "[6F3C1A20-5B7E-4C11-9A0D-314253647586]\r\nName=Pine\r\nWidth=100\r\n"
@@ -420,7 +497,8 @@ TEST_F(VeneerListFileFixture, LoadingSortsTheDisplayOrderBehindTheBuiltIns)
             shown << list->GetVeneerIdx(list->Mapper()->Get(position))->GetName();
         EXPECT_EQ(shown, c.Shown);
         // Storage order stays the file's order.
-        EXPECT_EQ(storedNames(*list), QStringList({QStringLiteral("Pine"), QStringLiteral("Ash"), QStringLiteral("Oak")}));
+        EXPECT_EQ(storedNames(*list),
+                  QStringList({QStringLiteral("Pine"), QStringLiteral("Ash"), QStringLiteral("Oak")}));
     }
 }
 

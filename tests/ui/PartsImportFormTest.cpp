@@ -263,9 +263,11 @@ TEST_F(PartsImportFormTest, AnAnsiFileCanBeReadAgainAsUtf8)
     EXPECT_EQ(form.EncodingBox()->currentIndex(), 1);
     ASSERT_EQ(form.Result().Parts.size(), 1u);
     EXPECT_EQ(form.Result().Parts[0].Name, QStringLiteral("T\u00FCr"));
+    // As UTF-8 the byte is no character: the name would be stored with a "?" in its place.
     Choose(form.EncodingBox(), 0);
-    ASSERT_EQ(form.Result().Parts.size(), 1u);
-    EXPECT_EQ(form.Result().Parts[0].Name, QStringLiteral("T\uFFFDr"));
+    EXPECT_TRUE(form.Result().Parts.empty());
+    EXPECT_EQ(rejectedTexts(form), QStringList{QStringLiteral("Line 2: the name holds \"\uFFFD\" (U+FFFD), which the "
+                                                              "library's code page IBM852 cannot hold")});
 }
 
 } // namespace
