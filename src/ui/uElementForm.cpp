@@ -2,6 +2,7 @@
 
 #include "base/uResourceStrings.h"
 #include "settings/uGlobalSettings.h"
+#include "storage/uLibraryLimits.h"
 #include "ui/uElementFrame.h"
 
 #include <QHBoxLayout>
@@ -69,6 +70,11 @@ void TElementForm::okClicked()
         return;
     }
     fFrame->SetDoValidateComponentsOnExit(validateOnExitSetting());
+    const std::optional<int> count = fFrame->TypedCount();
+    if (fCountCheck && count && !WithinLimitsOrTell(fCountCheck(*count))) {
+        fFrame->FirstField()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     accept();
 }
 

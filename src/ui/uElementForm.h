@@ -4,6 +4,10 @@
 #include "model/Kestrix_TLB.h"
 #include "ui/uEasyForm.h"
 
+#include <QString>
+
+#include <functional>
+
 class QPushButton;
 
 namespace kestrix {
@@ -23,6 +27,10 @@ public:
     TElementForm(bool aItsNew, const IStorageSheetPtr &aSheet, QWidget *aParent = nullptr);
 
     void SetElement(const ICutElementPtr &aElement);
+    // Asked when OK is pressed with the typed count: empty lets the element go into its list, a text is
+    // shown and keeps the dialog open (the list would hold more pieces than its files can).
+    using TCountCheck = std::function<QString(int aCount)>;
+    void SetCountCheck(TCountCheck aCheck) { fCountCheck = std::move(aCheck); }
     // Writes what the dialog shows into the element and returns it.
     ICutElementPtr GetElement();
 
@@ -38,6 +46,7 @@ private:
     void okClicked();
 
     IElementFrame *fFrame;
+    TCountCheck fCountCheck;
 };
 
 } // namespace kestrix

@@ -255,6 +255,11 @@ void TElementFrame::elementChanged()
         showElement();
 }
 
+std::optional<int> TElementFrame::TypedCount() const
+{
+    return ElementValueFrame->GetItemParametrs().Count;
+}
+
 ICutElementPtr TElementFrame::GetElement()
 {
     if (!fElement)

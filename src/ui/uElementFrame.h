@@ -30,6 +30,8 @@ public:
     virtual void SetElement(const ICutElementPtr &aElement) = 0;
     // Writes the fields and the edge veneers into the element and returns it.
     virtual ICutElementPtr GetElement() = 0;
+    // The count as typed; empty while it is no whole number.
+    virtual std::optional<int> TypedCount() const = 0;
     virtual void SetDoValidateComponentsOnExit(bool aValue) = 0;
 };
 
@@ -87,6 +89,7 @@ public:
     // Shows aElement and watches it: a change made elsewhere is shown at once.
     void SetElement(const ICutElementPtr &aElement) override;
     ICutElementPtr GetElement() override;
+    std::optional<int> TypedCount() const override;
     void SetDoValidateComponentsOnExit(bool aValue) override;
 
     TItemFrame *const ElementValueFrame;

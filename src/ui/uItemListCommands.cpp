@@ -3,6 +3,7 @@
 #include "base/uResourceStrings.h"
 #include "model/uListOfItems.h"
 #include "reports/uPrintJob.h"
+#include "storage/uLibraryLimits.h"
 #include "storage/uSaveSetManager.h"
 #include "storage/uSetFolder.h"
 #include "storage/uUserMessage.h"
@@ -228,12 +229,33 @@ bool CanPasteItems(const IListOfItems &aList)
     return false;
 }
 
+namespace {
+
+// Empty when the list with the clipboard's elements pasted stays within the limits. Elements cut from
+// this very list only move within it.
+QString pastedExcess(const IListOfElements &aList)
+{
+    const ICutClipboardPtr clipboard = CutClipboard();
+    TSetMeasure measure(aList);
+    for (int i = 0; i < clipboard->Count(); ++i) {
+        const IInterfacePtr item = clipboard->Item(i);
+        const ICutElementPtr element = Supports<ICutElement>(item);
+        if (element && !(clipboard->IsCut(item.get()) && aList.IndexOf(item.get()) >= 0))
+            measure.Add(*element);
+    }
+    return measure.Excess();
+}
+
+} // namespace
+
 TListCommandResult PasteItems(const IListOfItemsPtr &aList, const IInterfacePtr &aFocused)
 {
     TListCommandResult result;
     const IListOfElementsPtr elements = Supports<IListOfElements>(aList);
     const IListOfWastesPtr wastes = Supports<IListOfWastes>(aList);
     if ((!elements && !wastes) || !CanPasteItems(*aList))
+        return result;
+    if (elements && !WithinLimitsOrTell(pastedExcess(*elements)))
         return result;
     int index = elements && aFocused ? elements->IndexOf(aFocused.get()) : -1;
     {

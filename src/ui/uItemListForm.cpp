@@ -7,6 +7,7 @@
 #include "model/uListOfItems.h"
 #include "reports/uListOfPrinters.h"
 #include "settings/uGlobalSettings.h"
+#include "storage/uLibraryLimits.h"
 #include "storage/uSaveSetManager.h"
 #include "storage/uSetExporter.h"
 #include "storage/uSetFolder.h"
@@ -968,6 +969,11 @@ void TItemListForm::elementAddLoop()
         fStorageSheet && fStorageSheet->GetSettings() ? fStorageSheet->GetSettings()->GetSheetStructur() : true;
     QString rememberedName;
     TElementForm form(true, fStorageSheet, this);
+    form.SetCountCheck([list](int aCount) {
+        TSetMeasure measure(*list);
+        measure.Add(QString(), kMinimumItemDimension, kMinimumItemDimension, aCount);
+        return measure.Excess();
+    });
     bool first = true;
     while (true) {
         ICutElementPtr element;
@@ -1057,6 +1063,14 @@ void TItemListForm::editElement(const ICutElementPtr &aElement)
 {
     TElementForm form(false, fStorageSheet, this);
     form.SetElement(aElement);
+    if (const auto list = Supports<IListOfElements>(fItems))
+        form.SetCountCheck([list, aElement](int aCount) {
+            TSetMeasure measure(*list);
+            if (list->IndexOf(aElement.get()) >= 0)
+                measure.Remove(*aElement);
+            measure.Add(aElement->GetName(), aElement->GetWidth(), aElement->GetHeight(), aCount);
+            return measure.Excess();
+        });
     if (form.exec() != QDialog::Accepted)
         return;
     BeginUpdate();

@@ -6,6 +6,7 @@
 #include "ui/uItemListForm.h"
 
 #include "base/uResourceStrings.h"
+#include "storage/uLibraryLimits.h"
 #include "storage/uPartsImport.h"
 #include "storage/uSetExporter.h"
 #include "storage/uUserMessage.h"
@@ -160,6 +161,8 @@ void TItemListForm::OnImportAction()
     if (form.exec() != QDialog::Accepted || form.AcceptedParts().empty())
         return;
     const std::vector<ICutElementPtr> elements = MakeImportedElements(form.AcceptedParts());
+    if (!WithinLimitsOrTell(GrownSetExcess(*list, elements)))
+        return;
     for (const ICutElementPtr &element : elements)
         list->Add(element);
     // The rows must stand before they can be selected.

@@ -5,6 +5,7 @@
 #include "model/uGlobalLists.h"
 #include "model/uListOfItems.h"
 #include "settings/uGlobalSettings.h"
+#include "storage/uLibraryLimits.h"
 #include "storage/uSaveSetManager.h"
 #include "storage/uUserMessage.h"
 #include "ui/uCountOfSetForm.h"
@@ -76,6 +77,18 @@ int multipliedCount(int aCount, int aCopies)
 {
     const std::int64_t count = std::int64_t(aCount) * aCopies;
     return int(std::clamp<std::int64_t>(count, INT_MIN, INT_MAX));
+}
+
+// Empty when aCopies copies of aSet joined to aTarget stay within the limits. The counts are multiplied
+// in full: a product beyond 32 bits is refused, not cut to the largest count.
+QString insertedExcess(const IListOfElements &aTarget, const IListOfElements &aSet, int aCopies)
+{
+    TSetMeasure measure(aTarget);
+    for (int i = 0; i < aSet.Count(); ++i)
+        if (const ICutElementPtr element = aSet.GetElement(i))
+            measure.Add(element->GetName(), element->GetWidth(), element->GetHeight(),
+                        std::int64_t(element->GetCount()) * aCopies);
+    return measure.Excess();
 }
 
 bool saveLibrarySet(const IListOfElementsPtr &aSet)
@@ -373,6 +386,8 @@ TAddedElements TLibraryPanel::InsertSet(const IListOfElementsPtr &aLibrarySet, i
     const IListOfElementsPtr aSet = aLibrarySet;
     TAddedElements added;
     if (!aSet || !fTarget || aCopies < 1)
+        return added;
+    if (!WithinLimitsOrTell(insertedExcess(*fTarget, *aSet, aCopies)))
         return added;
     fTarget->Lock();
     for (int i = 0; i < aSet->Count(); ++i) {

@@ -41,19 +41,7 @@ constexpr TImportField kFields[] = {
 
 QString fieldText(TImportField aField)
 {
-    switch (aField) {
-    case TImportField::Ignore: return res(TResString::PiFieldIgnore);
-    case TImportField::Name: return res(TResString::PiFieldName);
-    case TImportField::Length: return res(TResString::PiFieldLength);
-    case TImportField::Width: return res(TResString::PiFieldWidth);
-    case TImportField::Count: return res(TResString::PiFieldCount);
-    case TImportField::Grain: return res(TResString::PiFieldGrain);
-    case TImportField::VeneerTop: return res(TResString::PiFieldTop);
-    case TImportField::VeneerBottom: return res(TResString::PiFieldBottom);
-    case TImportField::VeneerLeft: return res(TResString::PiFieldLeft);
-    case TImportField::VeneerRight: return res(TResString::PiFieldRight);
-    }
-    return {};
+    return ImportFieldName(aField);
 }
 
 const QChar kDelimiters[] = {u',', u';', u'\t'};
@@ -150,12 +138,13 @@ void TPartsImportForm::buildControls()
 
 bool TPartsImportForm::LoadFile(const QString &aPath)
 {
-    QFile file(aPath);
-    if (QFileInfo(aPath).isDir() || !file.open(QIODevice::ReadOnly)) {
-        fSummaryLabel->setText(res(TResString::PiFileUnreadable).arg(QDir::toNativeSeparators(aPath)));
+    QString why;
+    const std::optional<QByteArray> bytes = ReadPartsFile(aPath, why);
+    if (!bytes) {
+        fSummaryLabel->setText(res(TResString::PiFileUnreadable).arg(QDir::toNativeSeparators(aPath), why));
         return false;
     }
-    LoadBytes(file.readAll(), res(TResString::PiSourceFile).arg(QDir::toNativeSeparators(aPath)));
+    LoadBytes(*bytes, res(TResString::PiSourceFile).arg(QDir::toNativeSeparators(aPath)));
     return true;
 }
 
@@ -206,7 +195,7 @@ void TPartsImportForm::openFile()
 
 int TPartsImportForm::SkippedLines() const
 {
-    return int(fResult.Rejected.size());
+    return int(fResult.RejectedCount());
 }
 
 QComboBox *TPartsImportForm::ColumnBox(int aColumn) const
@@ -239,7 +228,7 @@ void TPartsImportForm::showFormat()
 // Row 0 holds the field combos; the rows of the text follow, the header row greyed as it is not read.
 void TPartsImportForm::fillTable()
 {
-    const std::vector<TCsvRecord> records = SplitCsvRecords(fText, fFormat.Delimiter);
+    const std::vector<TCsvRecord> records = SplitCsvRecords(fText, fFormat.Delimiter, kPreviewRows);
     const int rows = std::min<int>(int(records.size()), kPreviewRows);
     int columns = int(fFormat.Columns.size());
     for (int i = 0; i < rows; ++i)
@@ -334,7 +323,7 @@ void TPartsImportForm::showResult()
     else if (fResult.FormatError.isEmpty())
         summary = res(TResString::PiSummary).arg(fResult.Parts.size()).arg(pieces);
     if (!fResult.Rejected.empty())
-        summary += QLatin1Char(' ') + res(TResString::PiSummaryRejected).arg(fResult.Rejected.size());
+        summary += QLatin1Char(' ') + res(TResString::PiSummaryRejected).arg(fResult.RejectedCount());
     fSummaryLabel->setText(summary.trimmed());
 
     fSkipBox->setEnabled(!fResult.Rejected.empty());

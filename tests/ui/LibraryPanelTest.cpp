@@ -120,6 +120,23 @@ TEST_F(LibraryPanelTest, InsertingALibrarySetThreeTimesMultipliesItsCountsAndMar
     EXPECT_EQ(panel.CurrentSet(), drawers);
 }
 
+TEST_F(LibraryPanelTest, CopiesOfASetThatWouldTakeTheOrderPastWhatItsFilesHoldAreRefusedWithTheReason)
+{
+    // 7 pieces a copy: 306,783,379 copies are 2,147,483,653 pieces, beyond what the order's reader takes
+    // (and beyond the 32-bit counts the copies would be cut to).
+    copies = 306783379;
+    panel.SetSort(ciskName, false);
+    panel.ShowPanel();
+    ASSERT_TRUE(ShowActive(panel));
+    panel.View()->setCurrentItem(RowOf(u"Drawer unit"_qs));
+    QTest::keyClick(panel.View(), Qt::Key_Return);
+
+    EXPECT_EQ(OrderLines(), QStringList{u"Bench 1"_qs});
+    EXPECT_TRUE(announced.empty());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].Text.contains(u"2147483647"_qs)) << Messages[0].Text.toStdString();
+}
+
 TEST_F(LibraryPanelTest, DoubleClickEnterAndSpaceAddCopiesAndCancelAddsNone)
 {
     copies = 1;

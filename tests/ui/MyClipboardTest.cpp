@@ -100,6 +100,22 @@ TEST_F(MyClipboardTest, CuttingTwoElementsAndPastingThemIntoAnotherSetMovesThem)
               (std::map<QString, QStringList>{{u"Hall"_qs, {u"Bench"_qs, u"Door"_qs, u"Side"_qs}}}));
 }
 
+TEST_F(MyClipboardTest, APasteThatWouldTakeTheListPastWhatItsFilesHoldChangesNothingAndSaysWhy)
+{
+    // The reader refuses a list of more than 2^31-1 pieces, so the order would vanish at the next start.
+    target->GetElement(0)->SetCount(2147483647 - 2);
+    CopyItems({source->GetElement(1)});
+    ASSERT_TRUE(CanPasteItems(*target));
+
+    EXPECT_FALSE(PasteItems(target, nullptr).Done);
+    EXPECT_EQ(Names(*target), QStringList{u"Bench"_qs});
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].Text.contains(u"2147483647"_qs)) << Messages[0].Text.toStdString();
+
+    target->GetElement(0)->SetCount(2147483647 - 3);
+    EXPECT_TRUE(PasteItems(target, nullptr).Done) << "exactly at the limit is still a list the reader takes";
+}
+
 TEST_F(MyClipboardTest, PastedElementsGoInFrontOfTheFocusedOneInTheirOrder)
 {
     CopyItems({Source(2), Source(0)});
