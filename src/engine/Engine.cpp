@@ -174,6 +174,7 @@ void TEngine::loadPieces()
     const IListOfElementsPtr elements = fTask->GetElements();
     const TOverPrecisionAction action = fTask->GetOverMachinePrecisionAction();
     const int precision = fTask->GetMachinePrecisionFromMM();
+    const std::int32_t first = fFlats.Count();
     for (int i = 0; elements && i < elements->Count(); ++i) {
         const ICutElementPtr element = elements->GetElement(i);
         // No pieces to cut: a record without pieces would be taken from all the same and never run out.
@@ -185,8 +186,9 @@ void TEngine::loadPieces()
         rect.Count = element->GetCount();
         rect.SetRotatable(!element->GetStructure());
         rect.Source = element.get();
-        fFlats.Insert(fInputPool.Alloc(rect));
+        fFlats.AppendUnordered(fInputPool.Alloc(rect));
     }
+    fFlats.PlaceAppended(first);
 }
 
 // ---- Testing --------------------------------------------------------------------------------------
@@ -449,24 +451,27 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
     std::vector<TPassJob> jobs;
     std::vector<TPassSummary> summaries;
     TBatchSize batch(threads);
+    const auto firstPlanBatch = std::size_t(std::min(threads, fWorkers->Cores()));
     std::int64_t number = 0;
     bool goOn = true;
     while (goOn) {
         // The budget is tested after a pass: 0 still runs one.
         const std::int64_t left = fPassBudget < 0 ? -1 : std::max(fPassBudget, 1);
+        // Until the run has a plan, a batch holds no more passes than there are cores: more would share
+        // them, every pass of the batch, the first plan's too, taking that many times longer, and none
+        // is heard of before the batch ends.
+        const std::size_t size = HasPlan() ? batch.Next(left) : std::min(batch.Next(left), firstPlanBatch);
         jobs.clear();
-        for (std::size_t i = 0, size = batch.Next(left); i < size; ++i, ++number)
+        for (std::size_t i = 0; i < size; ++i, ++number)
             jobs.push_back(number <= 5 ? replays[std::size_t(number)] : numberedJob(runSeed, number));
         const auto started = std::chrono::steady_clock::now();
         fWorkers->RunBatch(jobs, summaries, fParams.ItsReel, *aCallback);
         batch.Took(std::chrono::steady_clock::now() - started);
-        for (std::size_t i = 0; i < jobs.size() && goOn; ++i) {
+        const std::vector<std::size_t> taken = PassesTaken(summaries, HasPlan());
+        // An abandoned pass ends the run as if it had never started.
+        goOn = taken.size() == summaries.size();
+        for (const std::size_t i : taken) {
             const TPassSummary &summary = summaries[i];
-            // An abandoned pass ends the run as if it had never started.
-            if (summary.Stopped) {
-                goOn = false;
-                break;
-            }
             const int strategy = int(std::min<std::int64_t>(jobs[i].Number, 5));
             const bool replaying = jobs[i].Replay;
             const bool improved =
@@ -478,7 +483,10 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
             }
             if (fPassBudget > 0)
                 --fPassBudget;
-            goOn = aCallback->Continue(improved) && fStatus == 0 && fPassBudget != 0;
+            const bool more = aCallback->Continue(improved) && fStatus == 0 && fPassBudget != 0;
+            goOn = goOn && more;
+            if (!more)
+                break;
         }
     }
     return fStatus;

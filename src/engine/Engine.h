@@ -90,6 +90,10 @@ public:
     void SetThreads(int aThreads) { fThreads = std::clamp(aThreads, 0, kMaxOptimiserThreads); }
     int Threads() const { return fThreads; }
 
+    // Whether a pass of the run has cut every part, so that every criterion but the latest pass has a
+    // result.
+    bool HasPlan() const { return fBest[bsTrashPct].Valid; }
+
     // The best result of criterion aIndex (0 .. 4) and the latest pass (5).
     const TBestInfo &Best(int aIndex) const { return fBest.at(std::size_t(aIndex)); }
     const TBestTable &BestTable() const { return fBest; }

@@ -4,6 +4,7 @@
 #include "base/uVectorState.h"
 #include "engine/uEngineCallback.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace kestrix {
@@ -47,6 +48,23 @@ std::int32_t NumberedPassSeed(std::int32_t aRunSeed, std::int64_t aNumber)
     return seed != 0 ? seed : 1;
 }
 
+std::vector<std::size_t> PassesTaken(const std::vector<TPassSummary> &aSummaries, bool aHasPlan)
+{
+    std::vector<std::size_t> taken;
+    std::size_t i = 0;
+    for (; i < aSummaries.size() && !aSummaries[i].Stopped; ++i)
+        taken.push_back(i);
+    for (const std::size_t k : taken)
+        aHasPlan = aHasPlan || aSummaries[k].Info.Valid;
+    for (; i < aSummaries.size() && !aHasPlan; ++i) {
+        if (aSummaries[i].Stopped)
+            continue;
+        taken.push_back(i);
+        aHasPlan = aSummaries[i].Info.Valid;
+    }
+    return taken;
+}
+
 TPassSummary RunPassJob(TSolverPass &aPass, const TPassJob &aJob, bool aItsReel, IEngineCallback *aPump)
 {
     const TPassResult &result = !aJob.Starts.empty() ? aPass.ReplayDeep(aJob.Seed, aJob.Starts)
@@ -71,7 +89,10 @@ struct TPassWorkers::TWorker
     std::uint64_t SeenGeneration = 0;
 };
 
-TPassWorkers::TPassWorkers(const IPassInput &aInput, int aThreads) : fInput(aInput), fThreads(std::max(aThreads, 1))
+TPassWorkers::TPassWorkers(const IPassInput &aInput, int aThreads)
+    : fInput(aInput),
+      fThreads(std::max(aThreads, 1)),
+      fCores(std::max(int(std::thread::hardware_concurrency()), 1))
 {
     for (int i = 0; i < fThreads; ++i)
         fWorkers.push_back(std::make_unique<TWorker>(fInput, fStop));

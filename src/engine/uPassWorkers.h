@@ -50,6 +50,12 @@ struct TPassSummary
     std::int32_t SchemeCount = 0;
 };
 
+// The summaries of a batch the run takes, by their index: in order up to the first pass that was
+// abandoned, which ends the run. A run without a plan (aHasPlan false) also takes the passes after the
+// abandoned ones that were complete, up to the first that cut every part: with many threads the pass
+// left unfinished when the time ran out may come before the one that would be the run's first plan.
+std::vector<std::size_t> PassesTaken(const std::vector<TPassSummary> &aSummaries, bool aHasPlan);
+
 // The generator state numbered pass aNumber of a run seeded with aRunSeed starts from; never 0, which
 // the seed store reads as "nothing stored".
 std::int32_t NumberedPassSeed(std::int32_t aRunSeed, std::int64_t aNumber);
@@ -67,6 +73,8 @@ public:
     TPassWorkers &operator=(const TPassWorkers &) = delete;
 
     int Threads() const { return fThreads; }
+    // How many passes the machine runs at once (its cores).
+    int Cores() const { return fCores; }
 
     // Runs the batch and fills aSummaries in its order. aCallback is pumped on the calling thread
     // about 25 times a second (after every scheme on one thread); when its StopPass asks, the passes
@@ -84,6 +92,7 @@ private:
 
     const IPassInput &fInput;
     int fThreads = 1;
+    int fCores = 1;
     std::vector<std::unique_ptr<TWorker>> fWorkers;
     std::vector<std::thread> fThreadsRunning;
 
