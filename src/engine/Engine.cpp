@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace kestrix {
 
@@ -58,6 +59,11 @@ namespace {
 std::int32_t limitOrMax(int aValue)
 {
     return aValue == 0 ? kMaxInt : aValue;
+}
+
+int machineCores()
+{
+    return std::max(int(std::thread::hardware_concurrency()), 1);
 }
 
 } // namespace
@@ -427,7 +433,9 @@ TPassJob TEngine::numberedJob(std::int32_t aRunSeed, std::int64_t aNumber) const
 int TEngine::runNumbered(IEngineCallback *aCallback)
 {
     const std::int32_t runSeed = RandomGenerator().GetRandSeed();
-    const int threads = std::max(fThreads, 1);
+    // More threads than cores would only share them: the same passes, each as many times slower, and
+    // as many more of them abandoned half-way when a run's time is up.
+    const int threads = std::min(std::max(fThreads, 1), machineCores());
     if (!fWorkers || fWorkers->Threads() != threads)
         fWorkers = std::make_unique<TPassWorkers>(*this, threads);
     // The stored seeds are read before any pass stores its own.
@@ -451,16 +459,18 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
     std::vector<TPassJob> jobs;
     std::vector<TPassSummary> summaries;
     TBatchSize batch(threads);
-    const auto firstPlanBatch = std::size_t(std::min(threads, fWorkers->Cores()));
     std::int64_t number = 0;
     bool goOn = true;
     while (goOn) {
         // The budget is tested after a pass: 0 still runs one.
         const std::int64_t left = fPassBudget < 0 ? -1 : std::max(fPassBudget, 1);
-        // Until the run has a plan, a batch holds no more passes than there are cores: more would share
-        // them, every pass of the batch, the first plan's too, taking that many times longer, and none
-        // is heard of before the batch ends.
-        const std::size_t size = HasPlan() ? batch.Next(left) : std::min(batch.Next(left), firstPlanBatch);
+        // Until the run has a plan, a batch holds one pass per thread: none is heard of before its batch
+        // ends, and a plan should not wait for passes queued behind it. The first pass, a replay that
+        // does not search and so the quickest to a plan, runs alone: the deep passes beside it would
+        // hold its plan back.
+        const std::size_t size = number == 0 ? 1
+                                 : HasPlan() ? batch.Next(left)
+                                             : std::min(batch.Next(left), std::size_t(threads));
         jobs.clear();
         for (std::size_t i = 0; i < size; ++i, ++number)
             jobs.push_back(number <= 5 ? replays[std::size_t(number)] : numberedJob(runSeed, number));

@@ -4,7 +4,6 @@
 #include "base/uVectorState.h"
 #include "engine/uEngineCallback.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace kestrix {
@@ -89,10 +88,7 @@ struct TPassWorkers::TWorker
     std::uint64_t SeenGeneration = 0;
 };
 
-TPassWorkers::TPassWorkers(const IPassInput &aInput, int aThreads)
-    : fInput(aInput),
-      fThreads(std::max(aThreads, 1)),
-      fCores(std::max(int(std::thread::hardware_concurrency()), 1))
+TPassWorkers::TPassWorkers(const IPassInput &aInput, int aThreads) : fInput(aInput), fThreads(std::max(aThreads, 1))
 {
     for (int i = 0; i < fThreads; ++i)
         fWorkers.push_back(std::make_unique<TWorker>(fInput, fStop));

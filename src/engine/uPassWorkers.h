@@ -73,8 +73,6 @@ public:
     TPassWorkers &operator=(const TPassWorkers &) = delete;
 
     int Threads() const { return fThreads; }
-    // How many passes the machine runs at once (its cores).
-    int Cores() const { return fCores; }
 
     // Runs the batch and fills aSummaries in its order. aCallback is pumped on the calling thread
     // about 25 times a second (after every scheme on one thread); when its StopPass asks, the passes
@@ -92,7 +90,6 @@ private:
 
     const IPassInput &fInput;
     int fThreads = 1;
-    int fCores = 1;
     std::vector<std::unique_ptr<TWorker>> fWorkers;
     std::vector<std::thread> fThreadsRunning;
 
