@@ -40,7 +40,7 @@ void TRunLimit::buildFirstPlan()
     const double started = fClock();
     if (fBuilder)
         fBuilder();
-    fReserve = std::max(fClock() - started, 0.0);
+    fReserve = kBuildMargin * std::max(fClock() - started, 0.0);
 }
 
 bool TRunLimit::timeIsUp()

@@ -30,6 +30,10 @@ public:
     // Builds the engine's first plan; called between two passes.
     using TBuilder = std::function<void()>;
 
+    // The time kept for the last build is this much more than the first build took: the last one may
+    // have more to build, and letting go of what was built takes time too.
+    static constexpr double kBuildMargin = 1.25;
+
     // Without aSeconds the run is left to the engine's pass budget and aBuilder is never called.
     // aEngine, when given, is the engine the limit runs, asked whether it has a plan.
     TRunLimit(std::optional<double> aSeconds, TClock aClock, const TEngine *aEngine = nullptr, TBuilder aBuilder = {});
@@ -42,7 +46,7 @@ public:
     int Passes() const { return fPasses; }
     double Seconds() const { return fClock(); }
     // The seconds kept at the end of the budget for building the result: what building the first plan
-    // took; 0 before.
+    // took, with the margin; 0 before.
     double Reserve() const { return fReserve; }
     // Whether the time ran out while the engine had no plan yet.
     bool RanOutBeforeAPlan() const { return fRanOutBeforeAPlan; }

@@ -237,7 +237,7 @@ TEST_F(EngineRun, TheFirstPlanIsBuiltAtOnceAndItsTimeIsKeptForTheLastBuild)
         double EndsFrom; // on the clock
         int MinPasses;
         int MaxPasses;
-    } cases[] = {{3.0, 10.0 - 3.0, 10, 1 << 20}, {20.0, 20.0, 1, 1}};
+    } cases[] = {{3.0, 10.0 - 3.0 * TRunLimit::kBuildMargin, 10, 1 << 20}, {20.0, 20.0, 1, 1}};
     for (const int threads : {0, 3}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << threads << " threads, build " << c.Build);
@@ -258,7 +258,7 @@ TEST_F(EngineRun, TheFirstPlanIsBuiltAtOnceAndItsTimeIsKeptForTheLastBuild)
             EXPECT_TRUE(planWhenBuilt);
             EXPECT_TRUE(engine.HasPlan());
             EXPECT_FALSE(limit.RanOutBeforeAPlan());
-            EXPECT_NEAR(limit.Reserve(), c.Build, 0.01);
+            EXPECT_NEAR(limit.Reserve(), c.Build * TRunLimit::kBuildMargin, 0.01);
             EXPECT_GE(limit.Passes(), c.MinPasses);
             EXPECT_LE(limit.Passes(), c.MaxPasses);
             EXPECT_GE(now, c.EndsFrom - 0.01);
