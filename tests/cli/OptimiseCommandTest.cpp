@@ -230,9 +230,9 @@ TEST_F(CliOptimiseFixture, AHundredThousandPiecesAreCut)
 TEST_F(CliOptimiseFixture, SecondsStopTheRunOnceTheTimeIsUp)
 {
     const QString parts = writeParts(kKitchenParts);
-    const TRun result = optimiseParts(parts, QStringLiteral("2800x2070"),
-                                      {QStringLiteral("--seconds"), QStringLiteral("0.3"), QStringLiteral("--seed"),
-                                       QStringLiteral("4")});
+    const TRun result = optimiseParts(
+        parts, QStringLiteral("2800x2070"),
+        {QStringLiteral("--seconds"), QStringLiteral("0.3"), QStringLiteral("--seed"), QStringLiteral("4")});
     ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
     const QJsonObject report = json(result);
     EXPECT_GT(report.value(QStringLiteral("seconds")).toDouble(), 0.0);

@@ -217,7 +217,8 @@ TEST_F(EngineRun, TimeThatRunsOutBeforeAnyPlanIsToldApart)
         // first scheme or two.
         double now = c.SpentBefore;
         int builds = 0;
-        TRunLimit limit(2.0, [&] { return now += 1.0; }, &engine, [&] { ++builds; });
+        TRunLimit limit(
+            2.0, [&] { return now += 1.0; }, &engine, [&] { ++builds; });
         EXPECT_EQ(engine.Run(&limit), 0);
         EXPECT_FALSE(engine.HasPlan());
         EXPECT_EQ(limit.Passes(), 0);
@@ -315,9 +316,15 @@ TEST(PassesTaken, UpToTheFirstAbandonedPassOrToTheFirstPlan)
         bool HasPlan;
         std::vector<std::size_t> Taken;
     } cases[] = {
-        {"ppnp", false, {0, 1, 2, 3}}, {"ppnp", true, {0, 1, 2, 3}}, {"spp", false, {1}},
-        {"spp", true, {}},             {"nsnspp", false, {0, 2, 4}}, {"psp", false, {0}},
-        {"nssn", false, {0, 3}},       {"ssss", false, {}},          {"", false, {}},
+        {"ppnp", false, {0, 1, 2, 3}},
+        {"ppnp", true, {0, 1, 2, 3}},
+        {"spp", false, {1}},
+        {"spp", true, {}},
+        {"nsnspp", false, {0, 2, 4}},
+        {"psp", false, {0}},
+        {"nssn", false, {0, 3}},
+        {"ssss", false, {}},
+        {"", false, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.Kinds << (c.HasPlan ? " with a plan" : " without a plan"));
