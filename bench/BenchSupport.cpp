@@ -54,6 +54,15 @@ IListOfElementsPtr distinctOrder(int aLines)
     return order;
 }
 
+IListOfElementsPtr oneSizeOrder(int aLines)
+{
+    IListOfElementsPtr order = New<TListOfElements>();
+    order->SetName(QStringLiteral("One size"));
+    for (int line = 0; line < aLines; ++line)
+        order->Add(New<TCutElement>(QStringLiteral("Peg %1").arg(line), 100 * kMm, 50 * kMm, 1, false));
+    return order;
+}
+
 IStorageSheetPtr workshopSheet(bool aSheetGrain)
 {
     IPtr<TStorageSheet> sheet = New<TStorageSheet>(true, true);
@@ -112,6 +121,14 @@ ICutTaskPtr DistinctPartsTask(int aLines, std::int32_t aGeneratorSeed, bool aShe
     const IStorageSheetPtr sheet = workshopSheet(aSheetGrain);
     RandomGenerator().SetRandSeed(aGeneratorSeed);
     return BuildCutTask(distinctOrder(aLines), sheet, false, opaDoNothing, 0);
+}
+
+ICutTaskPtr OneSizePartsTask(int aLines, std::int32_t aGeneratorSeed)
+{
+    UseBenchSettings();
+    const IStorageSheetPtr sheet = workshopSheet(false);
+    RandomGenerator().SetRandSeed(aGeneratorSeed);
+    return BuildCutTask(oneSizeOrder(aLines), sheet, false, opaDoNothing, 0);
 }
 
 } // namespace kestrix::bench

@@ -27,4 +27,8 @@ ICutTaskPtr WorkshopTask(std::uint32_t aOrderSeed, std::int32_t aGeneratorSeed, 
 // from a design program gives.
 ICutTaskPtr DistinctPartsTask(int aLines, std::int32_t aGeneratorSeed, bool aSheetGrain);
 
+// aLines part lines of one piece each, all 100 x 50 mm, on the sheet and tool of WorkshopTask: a list of
+// small parts exported one line per piece.
+ICutTaskPtr OneSizePartsTask(int aLines, std::int32_t aGeneratorSeed);
+
 } // namespace kestrix::bench

@@ -198,3 +198,26 @@ BENCHMARK(BM_DistinctPartsPass)
     ->ArgsProduct({{1000, 5000, 20000}, {0, 1}, {0, 1}})
     ->ArgNames({"lines", "index", "grain"})
     ->Unit(benchmark::kMillisecond);
+
+// Arguments: part lines. Lines of one piece each, all of one size: every piece joins one entry, whose
+// records a pass builds before its first board (before, each went in front of the others, moving them
+// all), then the pass. The engine is made once, as a run makes it.
+static void BM_OneSizePartsPass(benchmark::State &state)
+{
+    static std::map<int, std::unique_ptr<TEngine>> engines;
+    std::unique_ptr<TEngine> &engine = engines[int(state.range(0))];
+    if (!engine)
+        engine = std::make_unique<TEngine>(bench::OneSizePartsTask(int(state.range(0)), 4711));
+    if (engine->GetStatus() != 0) {
+        state.SkipWithError("the bench task was refused");
+        return;
+    }
+    engine->SetReplaySeeds(false);
+    TSolverPass pass(*engine);
+    RandomGenerator().SetRandSeed(99);
+    for (auto _ : state) {
+        const TPassResult &result = pass.Run(5);
+        benchmark::DoNotOptimize(result.YieldPct);
+    }
+}
+BENCHMARK(BM_OneSizePartsPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -145,6 +145,19 @@ QString NoValidResultMessage(const TEngine &aEngine, int aCriterion)
     return prefix + reasons.join(QStringLiteral(", or "));
 }
 
+QString TimeRanOutMessage(double aSeconds, double aSetUpSeconds)
+{
+    const QString prefix = QStringLiteral("no valid result: the time ran out (--seconds %1) ").arg(aSeconds);
+    if (aSetUpSeconds >= aSeconds)
+        return prefix
+               + QStringLiteral("before the optimiser started: reading and setting up the order took %1 s; "
+                                "give the run more time")
+                     .arg(aSetUpSeconds, 0, 'f', 2);
+    return prefix
+           + QStringLiteral("before the first pass was complete: a pass of this order takes longer; give the run "
+                            "more time");
+}
+
 QJsonDocument OptimiseJson(const TOptimiseResult &aResult)
 {
     QJsonObject best;

@@ -45,6 +45,10 @@ bool HasValidResult(const TOptimiseResult &aResult);
 // the task: the stock of boards, and the saw's limits.
 QString NoValidResultMessage(const TEngine &aEngine, int aCriterion);
 
+// Why a run given aSeconds found no valid result when its time ran out before any pass was complete;
+// aSetUpSeconds is when the optimiser started, after the order had been read and set up.
+QString TimeRanOutMessage(double aSeconds, double aSetUpSeconds);
+
 // {"status","message","valid","passes","seconds","passes_per_second","search","threads","criterion",
 //  "best":{"waste":{..},..},"solution":{..}}
 QJsonDocument OptimiseJson(const TOptimiseResult &aResult);

@@ -27,6 +27,7 @@ int TOptimiseRunner::InitEngineAndTestTask(const ICutTaskPtr &aTask)
     else
         RandomGenerator().Randomize();
     fSolution = nullptr;
+    fEarly = TBuilt{};
     fEngine = std::make_unique<TEngine>(aTask);
     applySearchOptions();
     fStatus = fEngine->GetStatus();
@@ -41,13 +42,14 @@ void TOptimiseRunner::RunEngine()
     if (!fEngine)
         return;
     fEngine->SetPassBudget(fOptions.Seconds ? -1 : fOptions.Passes);
-    TRunLimit limit(fOptions.Seconds, fClock);
+    TRunLimit limit(fOptions.Seconds, fClock, fEngine.get(), [this] { buildEarly(); });
+    fSetUpSeconds = fClock();
     fStatus = fEngine->Run(&limit);
     fResult.Status = fStatus;
     fResult.Passes = limit.Passes();
     fResult.Seconds = limit.Seconds();
     keepBestAndSeeds();
-    buildSolution();
+    buildSolution(limit);
 }
 
 // The options win over the ini, whose threads setting counts as the program counts it (0: every core).
@@ -69,17 +71,46 @@ void TOptimiseRunner::keepBestAndSeeds()
         fResult.Seeds[std::size_t(i)] = seeds->GetSeeds(i)->GetSolSeed();
 }
 
+TOptimiseRunner::TBuilt TOptimiseRunner::builtNow(int aCriterion) const
+{
+    TBuilt built;
+    built.Best = fEngine->Best(aCriterion);
+    const IAllSeedsPtr seeds = fEngine->Task() ? fEngine->Task()->GetSeeds() : nullptr;
+    built.Seed = seeds ? seeds->GetSeeds(aCriterion)->GetSolSeed() : 0;
+    built.Starts = fEngine->StoredStarts(aCriterion);
+    return built;
+}
+
+// A timed run builds its first plan as soon as it has one, to learn how long building takes. The
+// chosen criterion's result is kept: when the run finds no better one for it, it is the result.
+void TOptimiseRunner::buildEarly()
+{
+    const int criterion = fEngine->Best(fOptions.Criterion).Valid ? fOptions.Criterion : int(bsTrashPct);
+    TBuilt built = builtNow(criterion);
+    built.Solution = fEngine->BuildResult(criterion, true);
+    if (criterion == fOptions.Criterion)
+        fEarly = std::move(built);
+}
+
 // The solution is rebuilt from the engine's stored seed, so it must be made while the engine is there.
-void TOptimiseRunner::buildSolution()
+void TOptimiseRunner::buildSolution(const TRunLimit &aLimit)
 {
     if (fStatus != 0)
         return;
     if (!fEngine->Best(fOptions.Criterion).Valid) {
-        fResult.Message = NoValidResultMessage(*fEngine, fOptions.Criterion);
+        // Passes that ended without a plan say something about the order; none at all, only that the
+        // time was too short.
+        fResult.Message = aLimit.RanOutBeforeAPlan() && aLimit.Passes() == 0
+                              ? TimeRanOutMessage(fOptions.Seconds.value_or(0), fSetUpSeconds)
+                              : NoValidResultMessage(*fEngine, fOptions.Criterion);
         return;
     }
-    // The chosen candidate as cut trees, its cuts in the normalised order the program shows.
-    fSolution = fEngine->BuildResult(fOptions.Criterion, true);
+    // The chosen candidate as cut trees, its cuts in the normalised order the program shows; the one
+    // built early is the same while the criterion's best and seeds have not changed since.
+    const TBuilt now = builtNow(fOptions.Criterion);
+    const bool unchanged =
+        fEarly.Solution && fEarly.Best == now.Best && fEarly.Seed == now.Seed && fEarly.Starts == now.Starts;
+    fSolution = unchanged ? fEarly.Solution : fEngine->BuildResult(fOptions.Criterion, true);
     fResult.Solution = SolutionToJson(fSolution.get());
 }
 

@@ -11,7 +11,9 @@
 #include "engine/uRunLimit.h"
 #include "solution/uCutSolution.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kestrix::cli {
 
@@ -33,15 +35,30 @@ public:
     const ICutSolutionPtr &Solution() const { return fSolution; }
 
 private:
+    // A result built for a criterion, with what it was built from.
+    struct TBuilt
+    {
+        TBestInfo Best;
+        std::int32_t Seed = 0;
+        std::vector<TSchemeStart> Starts;
+        ICutSolutionPtr Solution;
+    };
+
     void applySearchOptions();
     void keepBestAndSeeds();
-    void buildSolution();
+    TBuilt builtNow(int aCriterion) const;
+    void buildEarly();
+    void buildSolution(const TRunLimit &aLimit);
 
     const TOptimiseOptions &fOptions;
     TRunLimit::TClock fClock;
     TOptimiseResult &fResult;
     std::unique_ptr<TEngine> fEngine;
     ICutSolutionPtr fSolution;
+    // The first plan of a timed run, built as soon as it was found.
+    TBuilt fEarly;
+    // When the run started, on the budget's clock: reading the order and setting up the task took that.
+    double fSetUpSeconds = 0;
     int fStatus = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace kestrix {
 
@@ -58,6 +59,11 @@ namespace {
 std::int32_t limitOrMax(int aValue)
 {
     return aValue == 0 ? kMaxInt : aValue;
+}
+
+int machineCores()
+{
+    return std::max(int(std::thread::hardware_concurrency()), 1);
 }
 
 } // namespace
@@ -174,6 +180,7 @@ void TEngine::loadPieces()
     const IListOfElementsPtr elements = fTask->GetElements();
     const TOverPrecisionAction action = fTask->GetOverMachinePrecisionAction();
     const int precision = fTask->GetMachinePrecisionFromMM();
+    const std::int32_t first = fFlats.Count();
     for (int i = 0; elements && i < elements->Count(); ++i) {
         const ICutElementPtr element = elements->GetElement(i);
         // No pieces to cut: a record without pieces would be taken from all the same and never run out.
@@ -185,8 +192,9 @@ void TEngine::loadPieces()
         rect.Count = element->GetCount();
         rect.SetRotatable(!element->GetStructure());
         rect.Source = element.get();
-        fFlats.Insert(fInputPool.Alloc(rect));
+        fFlats.AppendUnordered(fInputPool.Alloc(rect));
     }
+    fFlats.PlaceAppended(first);
 }
 
 // ---- Testing --------------------------------------------------------------------------------------
@@ -425,7 +433,9 @@ TPassJob TEngine::numberedJob(std::int32_t aRunSeed, std::int64_t aNumber) const
 int TEngine::runNumbered(IEngineCallback *aCallback)
 {
     const std::int32_t runSeed = RandomGenerator().GetRandSeed();
-    const int threads = std::max(fThreads, 1);
+    // More threads than cores would only share them: the same passes, each as many times slower, and
+    // as many more of them abandoned half-way when a run's time is up.
+    const int threads = std::min(std::max(fThreads, 1), machineCores());
     if (!fWorkers || fWorkers->Threads() != threads)
         fWorkers = std::make_unique<TPassWorkers>(*this, threads);
     // The stored seeds are read before any pass stores its own.
@@ -454,19 +464,24 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
     while (goOn) {
         // The budget is tested after a pass: 0 still runs one.
         const std::int64_t left = fPassBudget < 0 ? -1 : std::max(fPassBudget, 1);
+        // Until the run has a plan, a batch holds one pass per thread: none is heard of before its batch
+        // ends, and a plan should not wait for passes queued behind it. The first pass, a replay that
+        // does not search and so the quickest to a plan, runs alone: the deep passes beside it would
+        // hold its plan back.
+        const std::size_t size = number == 0 ? 1
+                                 : HasPlan() ? batch.Next(left)
+                                             : std::min(batch.Next(left), std::size_t(threads));
         jobs.clear();
-        for (std::size_t i = 0, size = batch.Next(left); i < size; ++i, ++number)
+        for (std::size_t i = 0; i < size; ++i, ++number)
             jobs.push_back(number <= 5 ? replays[std::size_t(number)] : numberedJob(runSeed, number));
         const auto started = std::chrono::steady_clock::now();
         fWorkers->RunBatch(jobs, summaries, fParams.ItsReel, *aCallback);
         batch.Took(std::chrono::steady_clock::now() - started);
-        for (std::size_t i = 0; i < jobs.size() && goOn; ++i) {
+        const std::vector<std::size_t> taken = PassesTaken(summaries, HasPlan());
+        // An abandoned pass ends the run as if it had never started.
+        goOn = taken.size() == summaries.size();
+        for (const std::size_t i : taken) {
             const TPassSummary &summary = summaries[i];
-            // An abandoned pass ends the run as if it had never started.
-            if (summary.Stopped) {
-                goOn = false;
-                break;
-            }
             const int strategy = int(std::min<std::int64_t>(jobs[i].Number, 5));
             const bool replaying = jobs[i].Replay;
             const bool improved =
@@ -478,7 +493,10 @@ int TEngine::runNumbered(IEngineCallback *aCallback)
             }
             if (fPassBudget > 0)
                 --fPassBudget;
-            goOn = aCallback->Continue(improved) && fStatus == 0 && fPassBudget != 0;
+            const bool more = aCallback->Continue(improved) && fStatus == 0 && fPassBudget != 0;
+            goOn = goOn && more;
+            if (!more)
+                break;
         }
     }
     return fStatus;

@@ -85,10 +85,14 @@ public:
     TSearchMode SearchMode() const { return fSearchMode; }
     // 0: the classic chain on the calling thread, each pass going on from the generator state the one
     // before it left (so a seed gives what it always gave). 1 or more: every pass starts from a state
-    // derived from the run's seed and its pass number, on that many threads, with the same result for
-    // any number of threads. The deep search always runs that way (0 counts as 1).
+    // derived from the run's seed and its pass number, on that many threads (no more than the machine
+    // has cores), with the same result for any number of threads. The deep search always runs that way (0 counts as 1).
     void SetThreads(int aThreads) { fThreads = std::clamp(aThreads, 0, kMaxOptimiserThreads); }
     int Threads() const { return fThreads; }
+
+    // Whether a pass of the run has cut every part, so that every criterion but the latest pass has a
+    // result.
+    bool HasPlan() const { return fBest[bsTrashPct].Valid; }
 
     // The best result of criterion aIndex (0 .. 4) and the latest pass (5).
     const TBestInfo &Best(int aIndex) const { return fBest.at(std::size_t(aIndex)); }

@@ -47,6 +47,15 @@ void TEntry::Join(const TRectangle &aPiece, TRectanglePool &aPool)
     Remaining += aPiece.Count;
 }
 
+void TEntry::JoinUnordered(const TRectangle &aPiece, TRectanglePool &aPool)
+{
+    TRectangle *record = aPool.Alloc(aPiece);
+    if (record->Width() != Rect.Width())
+        record->Rotate();
+    Flats.AppendUnordered(record);
+    Remaining += aPiece.Count;
+}
+
 TRectangle *TEntry::TakeOne(bool aRotated, TRectanglePool &aPool)
 {
     TRectangle *record = Flats.Last();
@@ -109,8 +118,10 @@ void TEntryCollection::Build(const TRectangleCollection &aPieces, TRectanglePool
             fBeforeInGroup.push_back(fLastOfGroup[std::size_t(group)]);
             fLastOfGroup[std::size_t(group)] = std::int32_t(fUsed - 1);
         }
-        entry->Join(piece, aPool);
+        entry->JoinUnordered(piece, aPool);
     }
+    for (std::size_t made = 0; made < fUsed; ++made)
+        fPool[made]->PlaceJoined();
     sortByArea();
 }
 

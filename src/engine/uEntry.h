@@ -24,6 +24,10 @@ public:
 
     // Adds a copy of the piece record (turned like the prototype) from aPool; the count joins Remaining.
     void Join(const TRectangle &aPiece, TRectanglePool &aPool);
+    // The same for many pieces: JoinUnordered adds each at the end of Flats, then PlaceJoined puts them
+    // where Join after Join would have put them.
+    void JoinUnordered(const TRectangle &aPiece, TRectanglePool &aPool);
+    void PlaceJoined() { Flats.PlaceAppended(0); }
 
     // Takes one piece from the last record into a new rectangle from aPool at the origin, turned when
     // aRotated. A record whose count runs out waits in FlatCache until the scheme is decided.

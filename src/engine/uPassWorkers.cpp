@@ -47,6 +47,23 @@ std::int32_t NumberedPassSeed(std::int32_t aRunSeed, std::int64_t aNumber)
     return seed != 0 ? seed : 1;
 }
 
+std::vector<std::size_t> PassesTaken(const std::vector<TPassSummary> &aSummaries, bool aHasPlan)
+{
+    std::vector<std::size_t> taken;
+    std::size_t i = 0;
+    for (; i < aSummaries.size() && !aSummaries[i].Stopped; ++i)
+        taken.push_back(i);
+    for (const std::size_t k : taken)
+        aHasPlan = aHasPlan || aSummaries[k].Info.Valid;
+    for (; i < aSummaries.size() && !aHasPlan; ++i) {
+        if (aSummaries[i].Stopped)
+            continue;
+        taken.push_back(i);
+        aHasPlan = aSummaries[i].Info.Valid;
+    }
+    return taken;
+}
+
 TPassSummary RunPassJob(TSolverPass &aPass, const TPassJob &aJob, bool aItsReel, IEngineCallback *aPump)
 {
     const TPassResult &result = !aJob.Starts.empty() ? aPass.ReplayDeep(aJob.Seed, aJob.Starts)

@@ -50,6 +50,12 @@ struct TPassSummary
     std::int32_t SchemeCount = 0;
 };
 
+// The summaries of a batch the run takes, by their index: in order up to the first pass that was
+// abandoned, which ends the run. A run without a plan (aHasPlan false) also takes the passes after the
+// abandoned ones that were complete, up to the first that cut every part: with many threads the pass
+// left unfinished when the time ran out may come before the one that would be the run's first plan.
+std::vector<std::size_t> PassesTaken(const std::vector<TPassSummary> &aSummaries, bool aHasPlan);
+
 // The generator state numbered pass aNumber of a run seeded with aRunSeed starts from; never 0, which
 // the seed store reads as "nothing stored".
 std::int32_t NumberedPassSeed(std::int32_t aRunSeed, std::int64_t aNumber);

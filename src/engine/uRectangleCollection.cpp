@@ -1,5 +1,7 @@
 #include "engine/uRectangleCollection.h"
 
+#include <algorithm>
+
 namespace kestrix {
 
 std::int32_t TRectangleCollection::Search(double aKey, bool &aFound) const
@@ -29,6 +31,37 @@ std::int32_t TRectangleCollection::Insert(TRectangle *aItem)
     const std::int32_t index = Search(KeyOf(*aItem), found);
     AtInsert(index, aItem);
     return index;
+}
+
+void TRectangleCollection::AppendUnordered(TRectangle *aItem)
+{
+    // The list grows by half of itself rather than by its delta, so that many appends cost no more
+    // than one copy of the list each.
+    if (Count() == Limit())
+        SetLimit(std::max(Limit() + Delta(), Limit() + Limit() / 2));
+    if (Count() == Limit())
+        CollectionError(-2);
+    Items().push_back(aItem);
+}
+
+void TRectangleCollection::PlaceAppended(std::int32_t aFirst)
+{
+    std::vector<TRectangle *> &items = Items();
+    if (aFirst < 0 || aFirst > Count())
+        CollectionError(-1);
+    const auto larger = [this](const TRectangle *a, const TRectangle *b) { return KeyOf(*a) > KeyOf(*b); };
+    const auto first = items.begin() + aFirst;
+    // Each insertion goes in front of the equal ones before it: among equal keys the latest comes
+    // first, so the appended run is reversed and then sorted stably (it mostly is in order already:
+    // an entry's pieces are of one size).
+    std::reverse(first, items.end());
+    if (!std::is_sorted(first, items.end(), larger))
+        std::stable_sort(first, items.end(), larger);
+    if (aFirst == 0)
+        return;
+    // The new ones also go in front of equal ones that were there before them.
+    std::rotate(items.begin(), first, items.end());
+    std::inplace_merge(items.begin(), items.begin() + (Count() - aFirst), items.end(), larger);
 }
 
 std::int32_t TRectangleCollection::IndexOf(const TRectangle *aItem) const

@@ -31,6 +31,13 @@ public:
     // Puts aItem in its place and returns its index.
     std::int32_t Insert(TRectangle *aItem);
 
+    // Many rectangles at once: AppendUnordered puts each at the end, then PlaceAppended(aFirst) gives
+    // the items from aFirst on the places that inserting them one after another, in the order they
+    // were appended, would have given. Inserting a hundred thousand equal pieces one by one moves the
+    // whole list each time (every new one goes in front); this costs one sort at most.
+    void AppendUnordered(TRectangle *aItem);
+    void PlaceAppended(std::int32_t aFirst);
+
     // The index of aItem (by identity) found through its key, -1 when absent.
     std::int32_t IndexOf(const TRectangle *aItem) const;
 

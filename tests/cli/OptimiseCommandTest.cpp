@@ -225,16 +225,49 @@ TEST_F(CliOptimiseFixture, AHundredThousandPiecesAreCut)
     EXPECT_GE(waste.value(QStringLiteral("sheets")).toInt(), 87);
 }
 
+// The run ends early enough to build its result within the budget: the time it took to build its first
+// plan before the end. The result it reports is the one its best record describes.
 TEST_F(CliOptimiseFixture, SecondsStopTheRunOnceTheTimeIsUp)
 {
     const QString parts = writeParts(kKitchenParts);
-    const TRun result =
-        optimiseParts(parts, QStringLiteral("2800x2070"), {QStringLiteral("--seconds"), QStringLiteral("0.3")});
+    const TRun result = optimiseParts(
+        parts, QStringLiteral("2800x2070"),
+        {QStringLiteral("--seconds"), QStringLiteral("0.3"), QStringLiteral("--seed"), QStringLiteral("4")});
     ASSERT_EQ(result.ExitCode, 0) << result.Context().toStdString();
     const QJsonObject report = json(result);
-    EXPECT_GE(report.value(QStringLiteral("seconds")).toDouble(), 0.3);
+    EXPECT_GT(report.value(QStringLiteral("seconds")).toDouble(), 0.0);
     EXPECT_GE(report.value(QStringLiteral("passes")).toInt(), 1);
     EXPECT_GT(report.value(QStringLiteral("passes_per_second")).toDouble(), 0.0);
+    const QJsonObject chosen = best(report, QStringLiteral("waste"));
+    const QJsonArray schemes =
+        report.value(QStringLiteral("solution")).toObject().value(QStringLiteral("schemes")).toArray();
+    int boards = 0;
+    for (const QJsonValue &scheme : schemes)
+        boards += scheme.toObject().value(QStringLiteral("count")).toInt();
+    EXPECT_EQ(boards, chosen.value(QStringLiteral("materials")).toInt());
+    EXPECT_EQ(schemes.size(), chosen.value(QStringLiteral("schemes")).toInt());
+}
+
+// A budget spent before any plan says so, rather than that no pass found a way to cut the order: here
+// reading the order and setting it up take longer than a microsecond.
+TEST_F(CliOptimiseFixture, TimeThatRunsOutBeforeAnyPlanIsNamed)
+{
+    const QString parts = writeParts(kKitchenParts);
+    for (const char *threads : {"chain", "1", "2"}) {
+        SCOPED_TRACE(threads);
+        const TRun result = optimiseParts(parts, QStringLiteral("2800x2070"),
+                                          {QStringLiteral("--seconds"), QStringLiteral("0.000001"),
+                                           QStringLiteral("--threads"), QLatin1String(threads)});
+        EXPECT_EQ(result.ExitCode, 2) << result.Context().toStdString();
+        EXPECT_TRUE(result.Err.contains("the time ran out (--seconds 1e-06) before the optimiser started: reading "
+                                        "and setting up the order took"))
+            << result.Context().toStdString();
+        EXPECT_FALSE(result.Err.contains("no pass found")) << result.Context().toStdString();
+        const QJsonObject report = json(result);
+        EXPECT_FALSE(report.value(QStringLiteral("valid")).toBool(true));
+        EXPECT_EQ(report.value(QStringLiteral("passes")).toInt(-1), 0);
+        EXPECT_TRUE(report.value(QStringLiteral("message")).toString().contains(QStringLiteral("the time ran out")));
+    }
 }
 
 TEST_F(CliOptimiseFixture, TheCriterionIsReportedAsChosen)

@@ -4,6 +4,8 @@
 #include "solution/uSolutionJson.h"
 #include "support/EngineTestSupport.h"
 
+#include <string>
+
 using namespace kestrix;
 using namespace kestrix::test;
 
@@ -193,6 +195,141 @@ TEST_F(EngineRun, TheTimeBudgetEndsTheRunAfterAPassOrInTheMiddleOfOne)
     EXPECT_TRUE(engine.Pass()->Result().Stopped);
     EXPECT_GT(limit.Passes(), 5);
     EXPECT_EQ(limit.Passes(), 5 + engine.RandomPasses());
+}
+
+// A budget that is spent before the first pass is complete ends the run without a plan and says that
+// the time ran out, whether it is spent before the run (reading and setting up a large order) or in
+// the middle of its first pass; on one thread and on several.
+TEST_F(EngineRun, TimeThatRunsOutBeforeAnyPlanIsToldApart)
+{
+    // Spent before the run starts, on one thread and on several; spent in the middle of the first pass
+    // on one thread (several would finish a pass of this order before the first look at the clock).
+    const struct
+    {
+        int Threads;
+        double SpentBefore;
+    } cases[] = {{0, 5.0}, {1, 5.0}, {4, 5.0}, {0, 0.0}, {1, 0.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Threads << " threads, " << c.SpentBefore << " s spent before");
+        TEngine engine(MakeTask(trimmedSheet(), cabinet(), 2718));
+        engine.SetThreads(c.Threads);
+        // Every look at the clock moves it on by a second: a pass started in time runs out of it after its
+        // first scheme or two.
+        double now = c.SpentBefore;
+        int builds = 0;
+        TRunLimit limit(
+            2.0, [&] { return now += 1.0; }, &engine, [&] { ++builds; });
+        EXPECT_EQ(engine.Run(&limit), 0);
+        EXPECT_FALSE(engine.HasPlan());
+        EXPECT_EQ(limit.Passes(), 0);
+        EXPECT_TRUE(limit.RanOutBeforeAPlan());
+        EXPECT_EQ(builds, 0);
+    }
+}
+
+// A timed run builds its first plan as soon as it has one and then keeps as long as that took at the
+// end of its budget, for building the result it ends with. A first plan whose building runs past the
+// budget is kept all the same.
+TEST_F(EngineRun, TheFirstPlanIsBuiltAtOnceAndItsTimeIsKeptForTheLastBuild)
+{
+    const struct
+    {
+        double Build;
+        double EndsFrom; // on the clock
+        int MinPasses;
+        int MaxPasses;
+    } cases[] = {{3.0, 10.0 - 3.0 * TRunLimit::kBuildMargin, 10, 1 << 20}, {20.0, 20.0, 1, 1}};
+    for (const int threads : {0, 3}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, build " << c.Build);
+            TEngine engine(MakeTask(trimmedSheet(), cabinet(), 11));
+            engine.SetThreads(threads);
+            double now = 0;
+            int builds = 0;
+            bool planWhenBuilt = false;
+            TRunLimit limit(
+                10.0, [&] { return now += 0.002; }, &engine,
+                [&] {
+                    ++builds;
+                    planWhenBuilt = engine.HasPlan();
+                    now += c.Build;
+                });
+            EXPECT_EQ(engine.Run(&limit), 0);
+            EXPECT_EQ(builds, 1);
+            EXPECT_TRUE(planWhenBuilt);
+            EXPECT_TRUE(engine.HasPlan());
+            EXPECT_FALSE(limit.RanOutBeforeAPlan());
+            EXPECT_NEAR(limit.Reserve(), c.Build * TRunLimit::kBuildMargin, 0.01);
+            EXPECT_GE(limit.Passes(), c.MinPasses);
+            EXPECT_LE(limit.Passes(), c.MaxPasses);
+            EXPECT_GE(now, c.EndsFrom - 0.01);
+            EXPECT_LT(now, c.EndsFrom + 0.1);
+        }
+    }
+}
+
+// With several threads the run hears of its first pass, the replay that makes the quickest plan, at
+// once: the pass does not wait in a batch of many, beside searching passes that share its cores.
+TEST_F(EngineRun, TheFirstPassOfManyThreadsIsHeardOfAlone)
+{
+    // Stops the run as soon as it has heard of a pass.
+    class TStopAtFirstPass : public IEngineCallback
+    {
+    public:
+        bool Continue(bool) override
+        {
+            ++Passes;
+            return true;
+        }
+        void Pump() override {}
+        bool StopPass() override { return Passes > 0; }
+        int Passes = 0;
+    };
+    for (const TSearchMode mode : {smClassic, smDeep}) {
+        SCOPED_TRACE(int(mode));
+        TEngine engine(MakeTask(trimmedSheet(), cabinet(), 5));
+        engine.SetSearchMode(mode);
+        engine.SetThreads(kMaxOptimiserThreads);
+        TStopAtFirstPass stop;
+        EXPECT_EQ(engine.Run(&stop), 0);
+        EXPECT_EQ(stop.Passes, 1);
+        EXPECT_TRUE(engine.HasPlan());
+    }
+}
+
+// Which passes of a batch a run takes: up to the first abandoned one; while the run has no plan, also
+// the complete passes after it, up to the first that makes one.
+TEST(PassesTaken, UpToTheFirstAbandonedPassOrToTheFirstPlan)
+{
+    // 'p' a complete pass with a plan, 'n' one without, 's' an abandoned one.
+    const auto summaries = [](const std::string &aKinds) {
+        std::vector<TPassSummary> list(aKinds.size());
+        for (std::size_t i = 0; i < aKinds.size(); ++i) {
+            list[i].Stopped = aKinds[i] == 's';
+            list[i].Info.Valid = aKinds[i] == 'p';
+        }
+        return list;
+    };
+    const struct
+    {
+        const char *Kinds;
+        bool HasPlan;
+        std::vector<std::size_t> Taken;
+    } cases[] = {
+        {"ppnp", false, {0, 1, 2, 3}},
+        {"ppnp", true, {0, 1, 2, 3}},
+        {"spp", false, {1}},
+        {"spp", true, {}},
+        {"nsnspp", false, {0, 2, 4}},
+        {"psp", false, {0}},
+        {"nssn", false, {0, 3}},
+        {"ssss", false, {}},
+        {"", false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Kinds << (c.HasPlan ? " with a plan" : " without a plan"));
+        EXPECT_EQ(PassesTaken(summaries(c.Kinds), c.HasPlan), c.Taken);
+    }
 }
 
 TEST_F(EngineRun, SameSeedGivesTheSameBestResults)

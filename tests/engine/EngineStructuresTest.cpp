@@ -178,6 +178,40 @@ TEST(RectangleCollection, KeepsLargestNetAreaFirstAndPutsNewOnesInFrontOfEqualOn
     EXPECT_EQ(list.Last(), &trimmed);
 }
 
+// Many rectangles appended and then put in place give the very list that inserting them one by one
+// gives, also after rectangles that were there before them, with many equal net areas (twins, turned
+// copies, pre-cuts).
+TEST(RectangleCollection, AppendedRectanglesPutInPlaceStandAsInsertedOnes)
+{
+    std::mt19937 random(24);
+    TCutParams p;
+    for (const int before : {0, 1, 37}) {
+        for (const int added : {0, 1, 2, 500}) {
+            SCOPED_TRACE(testing::Message() << before << " before, " << added << " added");
+            std::vector<TRectangle> rects(std::size_t(before + added));
+            for (TRectangle &rect : rects) {
+                const std::int32_t a = 10 * std::int32_t(1 + random() % 4);
+                const std::int32_t b = 10 * std::int32_t(1 + random() % 4);
+                rect = Rect(0, 0, a, b);
+                if (random() % 4 == 0)
+                    rect.LeftBase = 5;
+            }
+            TRectangleCollection inserted("Flats", p);
+            TRectangleCollection appended("Flats", p);
+            for (int i = 0; i < before; ++i) {
+                inserted.Insert(&rects[std::size_t(i)]);
+                appended.Insert(&rects[std::size_t(i)]);
+            }
+            for (int i = before; i < before + added; ++i) {
+                inserted.Insert(&rects[std::size_t(i)]);
+                appended.AppendUnordered(&rects[std::size_t(i)]);
+            }
+            appended.PlaceAppended(before);
+            EXPECT_EQ(appended.Items(), inserted.Items());
+        }
+    }
+}
+
 TEST(RectangleCollection, BadIndexesRaiseTheCollectionErrors)
 {
     TCutParams p;
