@@ -1,5 +1,6 @@
 #include "app/uStartup.h"
 
+#include "app/uEndSignals.h"
 #include "app/uListWindows.h"
 #include "base/uResourceStrings.h"
 #include "drawing/uFontChangeManager.h"
@@ -17,6 +18,7 @@
 #include "ui/uOverlayLForm.h"
 #include "ui/uPleaseWaitForm.h"
 #include "ui/uPreviewForm.h"
+#include "ui/uProgramEnd.h"
 #include "ui/uSingleInstance.h"
 #include "ui/uWelcomForm.h"
 #include "ui/uWindowManager.h"
@@ -232,11 +234,17 @@ int RunProgram(const TProgramOptions &aOptions, TSingleInstance &aInstance)
         master.show();
         if (splash.isVisible())
             splash.raise();
+        // Every way out saves the changed lists before the loop ends (uProgramEnd.h): the title bar's close
+        // and the close command through the shown window, the end of the desktop session here, and a
+        // signal by closing the master window as the title bar does, without a question.
+        const TEndSignals endSignals;
+        QObject::connect(&endSignals, &TEndSignals::EndRequested, &master, [&master](int aSignal) {
+            TraceProgram(QStringLiteral("asked to end by signal %1").arg(aSignal));
+            master.CloseWithoutAsking();
+        });
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, &master, SaveForSessionEnd, Qt::DirectConnection);
         TraceProgram(QStringLiteral("running"));
         result = QApplication::exec();
-        // What the user typed in the window shown last goes to disk as when the window is left.
-        if (IListWindow *shown = manager.ListWindow(manager.GetShowedWindow()))
-            shown->Form()->DoActionBeforeHide();
     }
     return CloseProgramData(true) ? result : 1;
 }

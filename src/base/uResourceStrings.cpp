@@ -668,6 +668,13 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::IlSaveFailed, "\"%1\" could not be saved (folder: %2). It stays open in the program with "
                                "everything typed; free the folder or the disk and leave the window again to "
                                "save it."},
+    {TResString::EndNotSavedCaption, "Not saved"},
+    {TResString::EndNotSaved, "The program stays open: these lists could not be saved.\n\n%1\n\nFree the disk or the "
+                              "folder and close the program again to save them. If you quit without saving, what "
+                              "was changed in them since they were last saved is lost."},
+    {TResString::EndNotSavedList, "\"%1\" (folder: %2)"},
+    {TResString::EndOffCutsOf, "Off-cuts of %1"},
+    {TResString::EndQuitWithoutSaving, "Quit without saving"},
     // The sheet list window, the set list windows and the archive window.
     {TResString::SheetListColName, "Name"},
     {TResString::SheetListColLength, "Length"},

@@ -631,6 +631,12 @@ enum class TResString {
     BiOffCuts,
     // The program's own windows, wired together.
     IlSaveFailed,
+    // The program's end with lists that could not be saved.
+    EndNotSavedCaption,
+    EndNotSaved,
+    EndNotSavedList,
+    EndOffCutsOf,
+    EndQuitWithoutSaving,
     // The sheet list window, the set list windows and the archive window.
     SheetListColName,
     SheetListColLength,

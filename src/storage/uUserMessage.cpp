@@ -36,7 +36,8 @@ TMessageResult SafeAnswer(TMessageButtons aButtons)
     case mbOK: return mrOK;
     case mbYesNo: return mrNo;
     case mbOKCancel:
-    case mbYesNoCancel: break;
+    case mbYesNoCancel:
+    case mbQuitWithoutSavingCancel: break;
     }
     return mrCancel;
 }

@@ -10,9 +10,11 @@
 
 namespace kestrix {
 
-enum TMessageButtons : std::uint8_t { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel };
+// mbQuitWithoutSavingCancel: the program's end when something could not be saved, "Quit without saving"
+// (mrQuitWithoutSaving) or "Cancel".
+enum TMessageButtons : std::uint8_t { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbQuitWithoutSavingCancel };
 enum TMessageIcon : std::uint8_t { miNone, miInformation, miWarning, miError, miQuestion };
-enum TMessageResult : std::uint8_t { mrNone, mrOK, mrCancel, mrYes, mrNo };
+enum TMessageResult : std::uint8_t { mrNone, mrOK, mrCancel, mrYes, mrNo, mrQuitWithoutSaving };
 
 struct TUserMessage
 {

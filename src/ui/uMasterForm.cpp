@@ -3,6 +3,7 @@
 #include "base/uResourceStrings.h"
 #include "settings/uGlobalSettings.h"
 #include "ui/uOverlayLForm.h"
+#include "ui/uProgramEnd.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -143,8 +144,22 @@ void TMasterForm::storeState()
     settings->SetWindowSettings(placement);
 }
 
+void TMasterForm::CloseWithoutAsking()
+{
+    fNobodyToAsk = true;
+    close();
+}
+
 void TMasterForm::closeEvent(QCloseEvent *aEvent)
 {
+    if (fNobodyToAsk && !fCloseAllowed) {
+        SaveBeforeProgramEnds(false);
+        fCloseAllowed = true;
+        aEvent->accept();
+        // Queued: the close of this window is still under way, and a dialog open now ends with the loops.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
     if (fCloseAllowed || !fCurrent) {
         aEvent->accept();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's one top-level window. It holds the overlay windows in a stack and shows the current one;
-// its title-bar close is passed to the current window's close request. One per program: the message
+// its title-bar close is passed to the current window's close request, which saves every changed list
+// before the program ends (uProgramEnd.h). One per program: the message
 // routine and the dialogs use it as their owner. It opens where the user left it: its placement (the
 // main window settings of the application settings) is read when it is made, its bounds are stored
 // whenever it is moved or resized in the normal state, and its state (maximised or not) when it goes.
@@ -36,6 +37,10 @@ public:
 
     // Lets the next close event through (the program is ending).
     void AllowClose() { fCloseAllowed = true; }
+    // The program is told to end by someone who cannot be asked (a signal): the window closes the
+    // normal way, but its close saves every changed list it can, logs what it could not save, and ends
+    // the program without a question.
+    void CloseWithoutAsking();
 
     // Another start of the program asked for this one: restored when minimised, raised and activated.
     void BringToFront();
@@ -53,6 +58,7 @@ private:
     QStackedWidget *fStack = nullptr;
     TOverlayLForm *fCurrent = nullptr;
     bool fCloseAllowed = false;
+    bool fNobodyToAsk = false;
     // Where each window had the keyboard when it was last left; hiding a window clears its own memory.
     QHash<const QWidget *, QPointer<QWidget>> fLastFocus;
 };

@@ -4,6 +4,7 @@
 #include "storage/uUserMessage.h"
 #include "ui/uBalloonHint.h"
 #include "ui/uDimensionTiles.h"
+#include "ui/uProgramEnd.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -944,8 +945,12 @@ void TMeOverlayLFormWithListOfItems::CloseRequest()
     message.Icon = miQuestion;
     if (ShowMessageBox(message) != mrOK)
         return;
+    // Saved while the window still shows its list: a save that fails keeps the program, and the window,
+    // as they were.
+    if (!SaveBeforeProgramEnds(true))
+        return;
     HideMe();
-    TOverlayLForm::CloseRequest();
+    QuitProgram();
 }
 
 // ---- columns ---------------------------------------------------------------------------------------

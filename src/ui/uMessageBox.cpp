@@ -1,7 +1,10 @@
 #include "ui/uMessageBox.h"
 
+#include "base/uResourceStrings.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kestrix {
 
@@ -13,6 +16,7 @@ QMessageBox::StandardButtons buttonsOf(TMessageButtons aButtons)
     case mbOKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case mbYesNo: return QMessageBox::Yes | QMessageBox::No;
     case mbYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case mbQuitWithoutSavingCancel: return QMessageBox::Discard | QMessageBox::Cancel;
     case mbOK: break;
     }
     return QMessageBox::Ok;
@@ -37,6 +41,7 @@ TMessageResult resultOf(int aButton, TMessageButtons aButtons)
     case QMessageBox::Cancel: return mrCancel;
     case QMessageBox::Yes: return mrYes;
     case QMessageBox::No: return mrNo;
+    case QMessageBox::Discard: return mrQuitWithoutSaving;
     default: return SafeAnswer(aButtons);
     }
 }
@@ -60,6 +65,11 @@ TMessageResult ExecMessageBox(const TUserMessage &aMessage)
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("UserMessageBox"));
     box.setEscapeButton(escapeOf(aMessage.Buttons));
+    // Losing what could not be saved is never the button Enter presses.
+    if (aMessage.Buttons == mbQuitWithoutSavingCancel) {
+        box.button(QMessageBox::Discard)->setText(ResString(TResString::EndQuitWithoutSaving));
+        box.setDefaultButton(QMessageBox::Cancel);
+    }
     return resultOf(box.exec(), aMessage.Buttons);
 }
 

@@ -1,9 +1,9 @@
 #include "ui/uOverlayLForm.h"
 
 #include "ui/uMasterForm.h"
+#include "ui/uProgramEnd.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QPointer>
@@ -43,9 +43,8 @@ void TOverlayLForm::HideMe()
 
 void TOverlayLForm::CloseRequest()
 {
-    if (auto *master = TMasterForm::Instance())
-        master->AllowClose();
-    QApplication::quit();
+    if (SaveBeforeProgramEnds(true))
+        QuitProgram();
 }
 
 int TOverlayLForm::ShowModal()

@@ -29,7 +29,8 @@ public:
     // Called by the window manager before another window replaces this one: the place to save.
     virtual void DoActionBeforeHide() {}
     // The master window's close command while this window is current. The list windows ask "Close the
-    // program?"; the default closes the program at once.
+    // program?"; the default ends the program at once. Either way every changed list is saved first, and
+    // a list that could not be saved keeps the program open unless the user quits without it.
     virtual void CloseRequest();
 
     // Shows this window modally: runs until EndModal (or HideMe), then brings the window that was

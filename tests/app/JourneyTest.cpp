@@ -78,20 +78,7 @@ protected:
 // From the orders of the sheet: the order's row, Enter.
 void JourneyTest::openOrder(const QString &aOrder)
 {
-    auto *sets = CurrentWindow<TElementSetListForm>();
-    ASSERT_NE(sets, nullptr);
-    const int row = RowNamed(*sets, aOrder);
-    ASSERT_GE(row, 0) << aOrder.toStdString();
-    ClickRow(*sets, row);
-    Key(*sets, Qt::Key_Return);
-    auto *items = CurrentWindow<TItemListForm>();
-    ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->GetCutItems().get(), static_cast<IListOfItems *>(SetNamed(SheetNamed(kSheet), aOrder).get()));
-    // The window takes the new list at once but rebuilds its rows with the next events; on a busy machine
-    // a key sent before that would act on the rows of the order shown before.
-    const int count = items->GetCutItems()->Count();
-    (void)QTest::qWaitFor([&] { return items->ItemRowCount() == count; }, 5000);
-    ASSERT_EQ(items->ItemRowCount(), count);
+    OpenOrder(kSheet, aOrder);
 }
 
 // Ins on the row that adds: the element dialog, typed twice, then Esc.

@@ -5,6 +5,8 @@
 #include "app/uStartup.h"
 #include "model/uGlobalLists.h"
 #include "storage/uLoadReport.h"
+#include "ui/uElementSetListForm.h"
+#include "ui/uItemListForm.h"
 #include "ui/uSingleInstance.h"
 
 #include <QDir>
@@ -85,6 +87,24 @@ void TypeInto(QWidget *aField, const QString &aText)
     aField->setFocus();
     QTest::keyClick(aField, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(aField, aText);
+}
+
+void OpenOrder(const QString &aSheet, const QString &aOrder)
+{
+    auto *sets = CurrentWindow<TElementSetListForm>();
+    ASSERT_NE(sets, nullptr);
+    const int row = RowNamed(*sets, aOrder);
+    ASSERT_GE(row, 0) << aOrder.toStdString();
+    ClickRow(*sets, row);
+    Key(*sets, Qt::Key_Return);
+    auto *items = CurrentWindow<TItemListForm>();
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->GetCutItems().get(), static_cast<IListOfItems *>(SetNamed(SheetNamed(aSheet), aOrder).get()));
+    // The window takes the new list at once but rebuilds its rows with the next events; on a busy machine
+    // a key sent before that would act on the rows of the order shown before.
+    const int count = items->GetCutItems()->Count();
+    (void)QTest::qWaitFor([&] { return items->ItemRowCount() == count; }, 5000);
+    ASSERT_EQ(items->ItemRowCount(), count);
 }
 
 IStorageSheetPtr SheetNamed(const QString &aName)

@@ -65,6 +65,9 @@ void Key(TMeOverlayLFormWithListOfItems &aWindow, int aKey, Qt::KeyboardModifier
 int RowNamed(const TMeOverlayLFormWithListOfItems &aWindow, const QString &aName);
 void TypeInto(QWidget *aField, const QString &aText);
 
+// From the orders of aSheet: aOrder's row, Enter; the order's window is then current and shows its rows.
+void OpenOrder(const QString &aSheet, const QString &aOrder);
+
 IStorageSheetPtr SheetNamed(const QString &aName);
 IListOfElementsPtr SetNamed(const IStorageSheetPtr &aSheet, const QString &aName);
 QStringList ElementNames(const IListOfElementsPtr &aSet);

@@ -103,5 +103,24 @@ TEST_F(ProgramProcessTest, AStartAfterACrashIsTheFirstAgain)
                                                           << nextErr.toStdString();
 }
 
+// SIGTERM (a shutdown, a service manager, `kill`) ends the program the normal way, through the close that
+// saves every changed list: it exits by itself with code 0 and writes its settings, as every end does.
+TEST_F(ProgramProcessTest, ASignalToEndClosesTheProgramTheNormalWay)
+{
+    QProcess *program = start();
+    QByteArray err;
+    ASSERT_TRUE(says(*program, err, "kestrix: running")) << err.toStdString();
+    const QString ini = fFolder.filePath(u"kestrix.ini"_qs);
+    ASSERT_FALSE(QFile::exists(ini));
+
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(60000));
+    err += program->readAllStandardError();
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(program->exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains("kestrix: asked to end by signal 15")) << err.toStdString();
+    EXPECT_TRUE(QFile::exists(ini)) << "the settings are written at the end";
+}
+
 } // namespace
 } // namespace kestrix::test

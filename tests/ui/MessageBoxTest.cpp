@@ -36,13 +36,16 @@ private:
 
 TEST_F(MessageBoxTest, NobodyToAskGivesTheAnswerThatChangesNothing)
 {
-    const std::pair<TMessageButtons, TMessageResult> cases[] = {
-        {mbOK, mrOK}, {mbOKCancel, mrCancel}, {mbYesNo, mrNo}, {mbYesNoCancel, mrCancel}};
+    const std::pair<TMessageButtons, TMessageResult> cases[] = {{mbOK, mrOK},
+                                                                {mbOKCancel, mrCancel},
+                                                                {mbYesNo, mrNo},
+                                                                {mbYesNoCancel, mrCancel},
+                                                                {mbQuitWithoutSavingCancel, mrCancel}};
     QStringList shown;
     SetMessageHandler([&](const QString &aCaption, const QString &aText) { shown << aCaption + u'|' + aText; });
     for (const auto &[buttons, answer] : cases)
         EXPECT_EQ(ShowMessageBox({QStringLiteral("Delete?"), QStringLiteral("Sure?"), buttons, miQuestion}), answer);
-    EXPECT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.size(), 5);
     EXPECT_EQ(shown.front(), QStringLiteral("Delete?|Sure?"));
 }
 
@@ -92,6 +95,32 @@ TEST_F(MessageBoxTest, TheDialogShowsTheMessageAndReturnsTheButtonClicked)
     });
     EXPECT_EQ(ShowMessageBox({QStringLiteral("Delete Set?"), QStringLiteral("Sure?"), mbOKCancel, miQuestion}),
               mrCancel);
+}
+
+// Losing what could not be saved takes a click on a button that says so; Enter and Esc keep it.
+TEST_F(MessageBoxTest, QuittingWithoutSavingIsAButtonOfItsOwnThatNoKeyPresses)
+{
+    InstallMessageBoxDialog();
+    const TUserMessage question{QStringLiteral("Not saved"), QStringLiteral("Lost?"), mbQuitWithoutSavingCancel,
+                                miWarning};
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTimer::singleShot(0, [key] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                QTest::keyClick(box, key);
+        });
+        EXPECT_EQ(ShowMessageBox(question), mrCancel) << key;
+    }
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QAbstractButton *quit = box->button(QMessageBox::Discard);
+        ASSERT_NE(quit, nullptr);
+        caption = quit->text();
+        quit->click();
+    });
+    EXPECT_EQ(ShowMessageBox(question), mrQuitWithoutSaving);
+    EXPECT_EQ(caption, QStringLiteral("Quit without saving"));
 }
 
 } // namespace
