@@ -7,6 +7,7 @@
 #include "model/uGlobalLists.h"
 #include "reports/uListOfPrinters.h"
 #include "settings/uGlobalSettings.h"
+#include "storage/uErrorLogFile.h"
 #include "storage/uListOfDescription.h"
 #include "storage/uLoadReport.h"
 #include "storage/uSaveSetManager.h"
@@ -142,12 +143,18 @@ bool OpenProgramSettings(const TProgramOptions &aOptions)
     // Without printers the print settings are not read at all; the "PDF file" printer is always there.
     config.Printers = machinePrinters();
     ConfigureGlobalSettings(config);
+    IGlobalSettingsPtr settings;
     try {
-        GetGlobalSettings();
+        settings = GetGlobalSettings();
     } catch (const ESettingsError &e) {
         ShowMessageBox({ResString(TResString::StartupSettingsErrorCaption), e.Message(), mbOK, miError});
         return false;
     }
+    // A value not taken as written changes what the program does: it is named, and the start goes on.
+    QTextStream err(stderr);
+    for (const TSettingsNotice &notice : settings->ReadNotices())
+        err << "kestrix: warning: " << SettingsNoticeText(notice) << Qt::endl;
+    LogSettingsNotices(settings->ReadNotices());
     useLibraryFolder(aOptions.LibraryFolder);
     InstallLibraryLoaders(TLibraryLoadOptions{.KeepBackups = true});
     InstallVeneerListLoader();

@@ -28,7 +28,8 @@ QString ProgramUsage();
 // The settings of the run: the machine's printers (the "PDF file" printer always among them), the
 // screen's resolution, the ini, the library folder; then the library's loaders (keeping back-up copies
 // of the sheet files read). False, after the reason went through the message routine, when the settings
-// file holds a value that does not convert.
+// file holds a value that does not convert. A value not taken as written (an unknown name, a thread count
+// out of range) is named in the error log and on standard error, and the start goes on.
 bool OpenProgramSettings(const TProgramOptions &aOptions);
 
 // Makes and loads the process-wide lists in the order the program needs them: cut tools, veneers,

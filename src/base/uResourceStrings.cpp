@@ -544,6 +544,9 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::StartupLoadReport, "These files or lines of the library could not be read and were left out:"},
     {TResString::StartupLoadReportMore, "... and %1 more."},
     {TResString::StartupSettingsErrorCaption, "Settings file error"},
+    {TResString::SettingsValueNotice,
+     "The settings file \"%1\" has the value \"%2\" for the key \"%3\" in the section [%4], which is not "
+     "one the program takes as written; it uses \"%5\" instead."},
     // The sheet dialog.
     {TResString::SheetPropertiesCaption, "Sheet properties"},
     {TResString::SheetGroup, "Sheet"},

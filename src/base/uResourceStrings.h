@@ -510,6 +510,7 @@ enum class TResString {
     StartupLoadReport,
     StartupLoadReportMore,
     StartupSettingsErrorCaption,
+    SettingsValueNotice,
     // The sheet dialog: the sheet, its cut tool, its precuts and its automatic off-cuts.
     SheetPropertiesCaption,
     SheetGroup,

@@ -3,6 +3,7 @@
 #include "cli/TextTable.h"
 #include "model/uGlobalLists.h"
 #include "settings/uGlobalSettings.h"
+#include "storage/uErrorLogFile.h"
 #include "storage/uListOfDescription.h"
 #include "storage/uLoadReport.h"
 #include "storage/uUserMessage.h"
@@ -26,12 +27,18 @@ bool OpenSettings(const QString &aIniFile, QString &aError)
         config.IniFile = file.absoluteFilePath();
         ConfigureGlobalSettings(config);
     }
+    IGlobalSettingsPtr settings;
     try {
-        GetGlobalSettings();
+        settings = GetGlobalSettings();
     } catch (const ESettingsError &e) {
         aError = e.Message();
         return false;
     }
+    // A value the run does not take as written would otherwise change the run without a word.
+    QTextStream err(stderr);
+    for (const TSettingsNotice &notice : settings->ReadNotices())
+        err << "kestrix-cli: warning: " << TerminalText(SettingsNoticeText(notice)) << "\n";
+    LogSettingsNotices(settings->ReadNotices());
     return true;
 }
 

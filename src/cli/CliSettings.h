@@ -8,6 +8,8 @@ namespace kestrix::cli {
 
 // Reads the settings from aIniFile, or from the ini beside the program when it is empty. Returns false
 // with aError set to a one-line reason when the named file does not exist or a value does not convert.
+// A value that is not taken as written (an unknown name, a thread count out of range) is named on
+// standard error, "kestrix-cli: warning: ...", and in the error log; the run goes on.
 bool OpenSettings(const QString &aIniFile, QString &aError);
 
 // Messages the core would show in a box go to standard error as "caption: text".

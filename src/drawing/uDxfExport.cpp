@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 
 namespace kestrix {
@@ -83,15 +84,53 @@ TCodePage fileCodePage()
     return {QStringLiteral("windows-1252"), QByteArrayLiteral("ANSI_1252")};
 }
 
+// A character the file's code page lacks: \U+XXXX with the UTF-16 code unit, as the CAD programs keep
+// text in UTF-16; a character beyond U+FFFF is its surrogate pair, two of them.
+QByteArray unicodeEscape(char32_t aCode)
+{
+    const auto unit = [](uint aUnit) -> QByteArray {
+        return "\\U+" + QByteArray::number(aUnit, 16).toUpper().rightJustified(4, '0');
+    };
+    if (aCode <= 0xFFFF)
+        return unit(uint(aCode));
+    const uint offset = uint(aCode) - 0x10000;
+    return unit(0xD800 + (offset >> 10)) + unit(0xDC00 + (offset & 0x3FF));
+}
+
+// Whether the characters from aIndex on would start one of the codes a CAD program reads in a text:
+// "\U+" and "\M+" (an escaped character), "%%" (a symbol, or underline and overline on or off).
+bool startsCode(const std::u32string &aText, std::size_t aIndex)
+{
+    const auto at = [&](std::size_t i) { return i < aText.size() ? aText[i] : char32_t(0); };
+    if (aText[aIndex] == U'%')
+        return at(aIndex + 1) == U'%';
+    if (aText[aIndex] != U'\\' || at(aIndex + 2) != U'+')
+        return false;
+    const char32_t letter = at(aIndex + 1);
+    return letter == U'U' || letter == U'u' || letter == U'M' || letter == U'm';
+}
+
 // A text as R12 keeps it: in the file's code page what that holds, every other character as \U+XXXX
 // (which the CAD programs turn back into the character), and no line breaks or other control
-// characters that would end the value's line.
+// characters that would end the value's line. A name is shown as it is, not read as codes: a "%" that
+// would start a "%%" code is written "%%%" (a percent sign), a "\" that would start an escape as
+// \U+005C, and "^" (which starts a control character in DXF) as "^ ".
 QByteArray dxfText(const QString &aText, const TCodePage &aCodePage)
 {
+    const std::u32string text = aText.toStdU32String();
     QByteArray out;
-    for (const char32_t code : aText.toUcs4()) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t code = text[i];
         if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
             out += ' ';
+            continue;
+        }
+        if (startsCode(text, i)) {
+            out += code == U'%' ? QByteArrayLiteral("%%%") : unicodeEscape(code);
+            continue;
+        }
+        if (code == U'^') {
+            out += "^ ";
             continue;
         }
         if (code < 0x80) {
@@ -99,12 +138,7 @@ QByteArray dxfText(const QString &aText, const TCodePage &aCodePage)
             continue;
         }
         const QByteArray encoded = EncodeIn(aCodePage.Codec, QString::fromUcs4(&code, 1));
-        if (encoded.size() == 1 && encoded != "?")
-            out += encoded;
-        else if (code <= 0xFFFF)
-            out += "\\U+" + QByteArray::number(uint(code), 16).toUpper().rightJustified(4, '0');
-        else
-            out += '?';
+        out += encoded.size() == 1 && encoded != "?" ? encoded : unicodeEscape(code);
     }
     return out;
 }

@@ -9,7 +9,8 @@
 // polyline of its rectangle; every cut as a line along the middle of its kerf (CUTS); the names and
 // sizes of the parts and off-cuts and a title below the board (TEXT). Texts are in the ANSI code page of
 // the settings when DXF knows it (ANSI_1250 to ANSI_1258), else in Windows-1252; a character the code
-// page lacks is written as \U+XXXX.
+// page lacks is written as \U+XXXX of its UTF-16 code units (a surrogate pair beyond U+FFFF). Names are
+// shown as they are: what a CAD program would read as a code ("%%u", "\U+", "^J") is escaped.
 
 #include "solution/uCutSolution.h"
 

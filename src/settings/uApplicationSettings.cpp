@@ -175,8 +175,9 @@ void TApplicationSettings::ExchangeApplication(TSettingsIO &io)
     integer(io, u"LastApplicationFontHeight"_qs, fLastApplicationFontHeight, -11);
     integer(io, u"MaximumVeneerThickness_In_MM"_qs, fMaximumVeneerThickness, 10);
     io.String(section, u"OemCodePage"_qs, fOemCodePage, u"IBM852"_qs);
-    io.String(section, u"AnsiCodePage"_qs, fAnsiCodePage, u"windows-1250"_qs);
-    io.String(section, u"SolutionFilePassword"_qs, fSolutionFilePassword, u"TSurifomekavobitunx\u00e9w"_qs);
+    io.String(section, u"AnsiCodePage"_qs, fAnsiCodePage, QString::fromUtf16(kDefaultAnsiCodePage));
+    io.String(section, u"SolutionFilePassword"_qs, fSolutionFilePassword,
+              QString::fromUtf16(kDefaultSolutionFilePassword));
     io.EndSection(section);
 }
 

@@ -10,6 +10,12 @@
 
 namespace kestrix {
 
+// The defaults of the code-page and password settings, which solution files depend on: the cipher's key
+// is derived from the password as the default ANSI code page writes it, whatever the setting says, and a
+// reader falls back on the default password.
+inline constexpr char16_t kDefaultAnsiCodePage[] = u"windows-1250";
+inline constexpr char16_t kDefaultSolutionFilePassword[] = u"TSurifomekavobitunx\u00e9w";
+
 class TApplicationSettings : public TSettings
 {
 public:

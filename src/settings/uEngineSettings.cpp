@@ -33,6 +33,11 @@ void TEngineSettings::Exchange(TSettingsIO &io)
     io.Boolean(section, u"Show_AskWindowForMachineOverPrecsion"_qs, fShowAskWindowForMachineOverPrecsion, true);
     io.Enumeration(section, u"SearchMode"_qs, fSearchMode, kSearchModeNames, smClassic, u"smClassic"_qs);
     io.Integer(section, u"OptimiserThreads"_qs, fOptimiserThreads, 0);
+    // The field keeps what the file says (a run holds it to the range, the file is written back as it
+    // was), but a count the run will not use as written is named.
+    if (fOptimiserThreads < 0 || fOptimiserThreads > kMaxOptimiserThreads)
+        io.Notice(section, u"OptimiserThreads"_qs, QString::number(fOptimiserThreads),
+                  QString::number(fOptimiserThreads < 0 ? 0 : kMaxOptimiserThreads));
     io.EndSection(section);
 }
 

@@ -21,6 +21,7 @@ TGlobalSettings::TGlobalSettings(const TGlobalSettingsConfig &aConfig)
                              QStringLiteral("readable (%1)").arg(error));
     TSettingsIO io(ini, TSettingsIO::Reading, fConfig.IniFile, fConfig.ProgramFolder, fConfig.Dpi);
     exchange(io);
+    fReadNotices = io.Notices();
     fCopyDrawSettings = New<TCopyDrawSettings>(IDrawingSchemeSettingsPtr(fDrawingSettings),
                                                fSolutionPrintSettings->GetPrintDrawingSettings());
 }

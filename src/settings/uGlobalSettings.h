@@ -32,6 +32,9 @@ public:
     bool Save(QString *aError = nullptr) const;
 
     const TGlobalSettingsConfig &Config() const { return fConfig; }
+    // The values the file held that were not taken as written, in the order they were read; empty when
+    // all were.
+    const std::vector<TSettingsNotice> &ReadNotices() const { return fReadNotices; }
 
     // The scheme window's and the list views' drawing settings; the printout's are held by the solution
     // print settings (GetSolutionPrintSettings()->GetPrintDrawingSettings()) and follow the screen's.
@@ -67,6 +70,7 @@ private:
     TDefaultStorageSheetValues fDefaultStorageSheetValues;
     TDefaultCutElementValues fDefaultCutElementValues;
     TDefaultCutWasteValues fDefaultCutWasteValues;
+    std::vector<TSettingsNotice> fReadNotices;
 };
 
 using IGlobalSettings = TGlobalSettings;

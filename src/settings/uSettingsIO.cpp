@@ -1,5 +1,6 @@
 #include "settings/uSettingsIO.h"
 
+#include "base/uResourceStrings.h"
 #include "settings/uSystemLocale.h"
 
 #include <QDir>
@@ -18,7 +19,31 @@ QString realText(double aValue)
     return text.replace(QLatin1Char('.'), SystemDecimalSeparator());
 }
 
+// The index of the name aText stands for, -1 when none. With aWithoutPrefix the names are compared
+// without their lower-case prefix ("Deep" of "smDeep"), and a text two of them share counts as none.
+int nameIndex(const QString &aText, std::span<const char *const> aNames, bool aWithoutPrefix)
+{
+    int found = -1;
+    for (std::size_t i = 0; i < aNames.size(); ++i) {
+        const char *name = aNames[i];
+        while (aWithoutPrefix && *name >= 'a' && *name <= 'z')
+            ++name;
+        if (*name == '\0' || aText.compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = int(i);
+    }
+    return found;
+}
+
 } // namespace
+
+QString SettingsNoticeText(const TSettingsNotice &aNotice)
+{
+    return ResString(TResString::SettingsValueNotice)
+        .arg(aNotice.File, aNotice.Value, aNotice.Key, aNotice.Section, aNotice.UsedInstead);
+}
 
 const QString TSettingsIO::kSeparatorKey = QString(39, QLatin1Char('-'));
 
@@ -155,12 +180,23 @@ void TSettingsIO::enumeration(const QString &aSection, const QString &aKey, int 
     }
     const QString text = read(aSection, aKey, aDefault);
     aOrdinal = aFallback;
-    for (std::size_t i = 0; i < aNames.size(); ++i) {
-        if (text.compare(QLatin1String(aNames[i]), Qt::CaseInsensitive) == 0) {
-            aOrdinal = int(i);
-            return;
-        }
+    if (const int exact = nameIndex(text, aNames, false); exact >= 0) {
+        aOrdinal = exact;
+        return;
     }
+    // A shipped default that is no name ("0") means the fallback, as it always has.
+    if (text.compare(aDefault, Qt::CaseInsensitive) == 0)
+        return;
+    if (const int meant = nameIndex(text, aNames, true); meant >= 0)
+        aOrdinal = meant;
+    Notice(aSection, aKey, text, QLatin1String(aNames[std::size_t(aOrdinal)]));
+}
+
+void TSettingsIO::Notice(const QString &aSection, const QString &aKey, const QString &aValue,
+                         const QString &aUsedInstead)
+{
+    if (IsReading())
+        fNotices.push_back({fFileName, aSection, aKey, aValue, aUsedInstead});
 }
 
 QString TSettingsIO::read(const QString &aSection, const QString &aKey, const QString &aDefault) const

@@ -9,6 +9,7 @@
 
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace kestrix {
 
@@ -28,6 +29,17 @@ public:
 private:
     QString fFile, fSection, fKey, fValue, fMessage;
 };
+
+// A value of the initialisation file that the program does not take as written (a name it does not
+// know, a number beyond what the setting allows) and goes on with UsedInstead. The reader collects them;
+// the program and the command-line tool name each in the error log and on standard error.
+struct TSettingsNotice
+{
+    QString File, Section, Key, Value, UsedInstead;
+};
+
+// One line for the user: the file, the key, the value and what is used instead.
+QString SettingsNoticeText(const TSettingsNotice &aNotice);
 
 class TSettingsIO
 {
@@ -51,6 +63,9 @@ public:
     // Whole millimetres in the file, micrometres in the field.
     void Millimetres(const QString &aSection, const QString &aKey, int &aField, int aDefaultMm);
     void Folder(const QString &aSection, const QString &aKey, QString &aField, const QString &aDefault);
+    // A name that is none of aNames but one of them without its lower-case prefix ("deep" for "smDeep", as
+    // the command line spells it) is taken as that one; any other unknown name, except aDefault itself,
+    // gives aFallback. Either way a notice names the value.
     template <class E>
     void Enumeration(const QString &aSection, const QString &aKey, E &aField, std::span<const char *const> aNames,
                      E aFallback, const QString &aDefault)
@@ -59,6 +74,10 @@ public:
         enumeration(aSection, aKey, ordinal, aNames, int(aFallback), aDefault);
         aField = E(ordinal);
     }
+    // Records that aValue of aKey is not taken as written and aUsedInstead is used; only when reading.
+    void Notice(const QString &aSection, const QString &aKey, const QString &aValue, const QString &aUsedInstead);
+    const std::vector<TSettingsNotice> &Notices() const { return fNotices; }
+
     // Closes a section on writing with the separator entry that every section ends with.
     void EndSection(const QString &aSection);
 
@@ -81,6 +100,7 @@ private:
     QString fFileName;
     QString fProgramFolder;
     int fDpi;
+    std::vector<TSettingsNotice> fNotices;
 };
 
 } // namespace kestrix

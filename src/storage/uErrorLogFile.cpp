@@ -296,4 +296,10 @@ QString LogBadFile(int aCode, const QString &aDetail, const QString &aPath)
     return {};
 }
 
+void LogSettingsNotices(const std::vector<TSettingsNotice> &aNotices)
+{
+    for (const TSettingsNotice &notice : aNotices)
+        WriteErrorLog(kErrorSettingsValue, SettingsNoticeText(notice));
+}
+
 } // namespace kestrix

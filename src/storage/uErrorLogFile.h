@@ -4,15 +4,21 @@
 // optional detail (usually a path); a failing input file can be copied aside for later inspection.
 // Logging is off unless the user turns it on, and nothing here ever reports a failure of its own.
 
+#include "settings/uSettingsIO.h"
+
 #include <QString>
 
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace kestrix {
 
 // The code of the entry that follows a copy into the bad-file folder.
 inline constexpr int kErrorCodeBadFileCopied = -1;
+// The code of an entry naming a value of the settings file that was not taken as written; it has no
+// fixed text of its own, the entry's detail says it all.
+inline constexpr int kErrorSettingsValue = 60;
 
 // The fixed diagnostic text of a code; empty for codes that have none. The texts are for the
 // program's maker and are not translated.
@@ -70,5 +76,8 @@ private:
 void WriteErrorLog(int aCode, const QString &aDetail);
 void WriteErrorCode(int aCode);
 QString LogBadFile(int aCode, const QString &aDetail, const QString &aPath);
+// One entry (code 60) for each value of the settings file that was not taken as written, naming the
+// key, the value and what is used instead.
+void LogSettingsNotices(const std::vector<TSettingsNotice> &aNotices);
 
 } // namespace kestrix

@@ -8,6 +8,9 @@
 #include "storage/uSolutionCipher.h"
 #include "storage/uXmlSolutionDocument.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kestrix {
 
 namespace {
@@ -15,12 +18,33 @@ namespace {
 // The log code of a solution file whose document does not load.
 constexpr int kErrorSolutionFileLoad = 47;
 
+// Every key a solution file may have been written with, aFirst first, each once: the default password's,
+// and the ones derived in the configured code page (as before the key ignored it).
+std::vector<QByteArray> readingKeys(const QByteArray &aFirst)
+{
+    const IApplicationSettingsPtr settings = GetGlobalSettings()->GetApplicationSettings();
+    const QString defaultPassword = QString::fromUtf16(kDefaultSolutionFilePassword);
+    const QString codePage = settings->GetAnsiCodePage();
+    std::vector<QByteArray> keys{aFirst};
+    for (const QByteArray &key :
+         {SolutionFileKey(defaultPassword), EncodeIn(codePage, settings->GetSolutionFilePassword()),
+          EncodeIn(codePage, defaultPassword)}) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
+    return keys;
+}
+
 } // namespace
+
+QByteArray SolutionFileKey(const QString &aPassword)
+{
+    return EncodeIn(QString::fromUtf16(kDefaultAnsiCodePage), aPassword);
+}
 
 QByteArray SolutionFilePassword()
 {
-    const IApplicationSettingsPtr settings = GetGlobalSettings()->GetApplicationSettings();
-    return EncodeIn(settings->GetAnsiCodePage(), settings->GetSolutionFilePassword());
+    return SolutionFileKey(GetGlobalSettings()->GetApplicationSettings()->GetSolutionFilePassword());
 }
 
 QByteArray SolutionFileBytes(const ICutSolution &aSolution, bool aEncipher, const QByteArray &aPassword)
@@ -38,10 +62,19 @@ bool WriteSolutionFile(const ICutSolution &aSolution, const QString &aPath, bool
 ICutSolutionPtr ReadSolutionFile(const QString &aPath, const QByteArray &aPassword, bool aEnciphered)
 {
     const std::optional<QByteArray> bytes = ReadLibraryFile(aPath);
-    bool notLoaded = !bytes;
+    bool notLoaded = true;
     ICutSolutionPtr solution;
-    if (bytes)
-        solution = ParseSolutionXml(aEnciphered ? DecipherSolutionText(*bytes, aPassword) : *bytes, &notLoaded);
+    if (bytes && !aEnciphered)
+        solution = ParseSolutionXml(*bytes, &notLoaded);
+    if (bytes && aEnciphered) {
+        // A wrong key deciphers to bytes that are no document at all, so the first key whose text loads
+        // is the one the file was written with.
+        for (const QByteArray &key : readingKeys(aPassword)) {
+            solution = ParseSolutionXml(DecipherSolutionText(*bytes, key), &notLoaded);
+            if (!notLoaded)
+                break;
+        }
+    }
     if (notLoaded)
         LogBadFile(kErrorSolutionFileLoad, aPath, aPath);
     return solution;

@@ -10,9 +10,11 @@
 
 namespace kestrix {
 
-// The password of solution files: the setting "SolutionFilePassword" of the application settings, as
-// bytes of the ANSI code page.
+// The key of solution files: the setting "SolutionFilePassword" of the application settings, as bytes of
+// windows-1250 (the default ANSI code page) whatever "AnsiCodePage" says, so that a workshop that changes
+// its code page still reads its archive. A character windows-1250 lacks counts as "?".
 QByteArray SolutionFilePassword();
+QByteArray SolutionFileKey(const QString &aPassword);
 
 // The bytes of a solution file: the solution document, enciphered when aEncipher.
 QByteArray SolutionFileBytes(const ICutSolution &aSolution, bool aEncipher, const QByteArray &aPassword);
@@ -24,6 +26,9 @@ bool WriteSolutionFile(const ICutSolution &aSolution, const QString &aPath, bool
 
 // Reads, deciphers (when aEnciphered) and parses a solution file; null on any failure, logged (code 47
 // and a copy in the bad-file folder for a document that does not load; code 31 for a level that fails).
+// An enciphered file that does not load with aPassword is tried with the key of the default password,
+// then with the keys earlier versions derived in the configured ANSI code page, so that a file stays
+// readable after the password or the code page setting changed. Only when none loads is it bad.
 ICutSolutionPtr ReadSolutionFile(const QString &aPath, const QByteArray &aPassword,
                                  bool aEnciphered = true);
 

@@ -10,8 +10,11 @@
 #include "ui/uSingleInstance.h"
 #include "ui/uWindowManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -174,6 +177,32 @@ TEST_F(StartupTest, ASettingsFileThatDoesNotReadStopsTheStartWithAMessage)
     ASSERT_EQ(fShown.size(), 1U);
     EXPECT_EQ(fShown[0].Caption, u"Settings file error"_qs);
     EXPECT_TRUE(fShown[0].Text.contains(u"Letf"_qs)) << fShown[0].Text.toStdString();
+}
+
+// An ini value the program does not take as written starts the program all the same, and is named in
+// the error log with its key, its value and what is used instead.
+TEST_F(StartupTest, ASettingsValueNotTakenAsWrittenIsNamedInTheErrorLog)
+{
+    // The log is one file for the test program's processes: they take turns.
+    const QString log = QCoreApplication::applicationDirPath() + u'/'
+                        + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + u".log"_qs;
+    QLockFile lock(log + u".lock"_qs);
+    ASSERT_TRUE(lock.tryLock(120000));
+    const qint64 logStart = QFileInfo(log).size();
+    writeIni("[ApplicationSettings]\r\nLogError=1\r\n[EngineSettings]\r\nSearchMode=turbo\r\nOptimiserThreads=999\r\n");
+    ASSERT_TRUE(OpenProgramSettings({fIni, {}}));
+    EXPECT_TRUE(fShown.empty());
+    EXPECT_EQ(GetGlobalSettings()->GetEngineSettings()->GetSearchMode(), smClassic);
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromLocal8Bit(file.readAll().mid(logStart));
+    for (const QString &entry :
+         {u"\"turbo\" for the key \"SearchMode\" in the section [EngineSettings]"_qs, u"uses \"smClassic\" instead"_qs,
+          u"\"999\" for the key \"OptimiserThreads\""_qs, u"uses \"64\" instead"_qs})
+        EXPECT_TRUE(logged.contains(entry)) << logged.toStdString();
+    EXPECT_EQ(logged.count(u"Error: 60:"_qs), 2) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(fIni)) << logged.toStdString();
 }
 
 TEST_F(StartupTest, TheLibraryOfTheCommandLineIsNotWrittenIntoTheIni)

@@ -300,3 +300,61 @@ TEST_F(CliSolutionFilesFixture, DamagedOrMissingSolutionFilesAreRefusedWithAReas
     EXPECT_TRUE(kept.contains(QStringLiteral("tampered.sol"))) << kept.join(u',').toStdString();
     EXPECT_FALSE(kept.contains(QStringLiteral("run.sol")));
 }
+
+// The code page and the password are settings a workshop may change: a solution file written under one
+// reads under another, and so does a file the tool wrote with every setting at its default before the
+// key stopped following the code page (committed beside this test). A password that is nowhere in the
+// settings any more still gives the plain reason.
+TEST_F(CliSolutionFilesFixture, ASolutionFileReadsAfterTheCodePageOrPasswordSettingChanged)
+{
+    const auto withSettings = [&](const QByteArray &aApplication) {
+        WriteFile(ini, "[ApplicationSettings]\r\nLogError=1\r\n" + aApplication
+                           + "[Directories]\r\nLogBadFileFolder=" + badFiles().toUtf8() + "\r\n");
+    };
+    const QByteArray defaults;
+    const QByteArray cyrillic = "AnsiCodePage=windows-1251\r\n";
+    const QByteArray ownPassword = "SolutionFilePassword=Zażółć\r\n";
+
+    const QString committed = QStringLiteral(KESTRIX_SOURCE_DIR "/tests/cli/data/default-settings.sol");
+    QJsonObject shownBefore;
+    for (const QByteArray &reader : {defaults, cyrillic, ownPassword, QByteArray(cyrillic + ownPassword)}) {
+        SCOPED_TRACE(reader.toStdString());
+        withSettings(reader);
+        const TRun show = Cli({QStringLiteral("show"), committed, QStringLiteral("--json")});
+        ASSERT_EQ(show.ExitCode, 0) << show.Context().toStdString();
+        const QJsonObject shown = Json(show);
+        EXPECT_FALSE(shown.value(u"solution").toObject().isEmpty()) << show.Context().toStdString();
+        if (!shownBefore.isEmpty()) {
+            EXPECT_EQ(shown, shownBefore);
+        }
+        shownBefore = shown;
+    }
+
+    const struct
+    {
+        const char *Name;
+        QByteArray Writer, Reader;
+        bool Readable;
+    } cases[] = {
+        {"written-under-1251.sol", cyrillic, defaults, true},
+        {"read-under-1251.sol", defaults, cyrillic, true},
+        {"password-changed.sol", defaults, ownPassword, true},
+        {"own-password-gone.sol", ownPassword, defaults, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString sol = dir.filePath(QString::fromLatin1(c.Name));
+        withSettings(c.Writer);
+        ASSERT_EQ(optimise({QStringLiteral("--sol"), sol}).ExitCode, 0);
+        withSettings(c.Reader);
+        const TRun show = Cli({QStringLiteral("show"), sol});
+        if (c.Readable) {
+            EXPECT_EQ(show.ExitCode, 0) << show.Context().toStdString();
+            EXPECT_TRUE(show.Out.contains("Scheme")) << show.Context().toStdString();
+            continue;
+        }
+        EXPECT_EQ(show.ExitCode, 1) << show.Context().toStdString();
+        EXPECT_TRUE(show.Err.contains("is not a solution file of this program, or it is damaged"))
+            << show.Context().toStdString();
+    }
+}

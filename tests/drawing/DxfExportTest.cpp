@@ -140,6 +140,39 @@ TEST_F(DxfExport, TextsGoInTheAnsiCodePageOfTheSettingsAndWhatItLacksAsAnEscape)
     }
 }
 
+// A workshop's names hold what a CAD program would read as codes ("%%u" underlines, "%%d" is a degree
+// sign, "\U+0041" an "A") or characters no ANSI code page has: each comes back as it was named.
+TEST_F(DxfExport, NamesComeBackAsTheyWereNamedNotAsCadCodes)
+{
+    RequireDxfReader();
+    if (IsSkipped() || HasFailure())
+        return;
+    GetGlobalSettings()->GetApplicationSettings()->SetAnsiCodePage(u"windows-1250"_qs);
+    const QString names[] = {
+        u"Front %%u oben"_qs, u"Winkel 45%%d, %%p0,5 %%c8 %%065"_qs, u"%%%"_qs,
+        u"100% %"_qs,         u"Tür \U0001F600 \U00020BB7"_qs,       u"C:\\U+0041\\m+1234\\x"_qs,
+        u"a^Jb ^ c"_qs,
+    };
+    QJsonArray files;
+    int index = 0;
+    for (const QString &name : names) {
+        const ICutSolutionPtr solution = HandMadeSolution(name);
+        const QString path = Path(QStringLiteral("names_%1.dxf").arg(++index));
+        QString error;
+        ASSERT_TRUE(WriteSchemeDxf(*solution, 0, path, &error)) << error.toStdString();
+        files.append(QJsonObject{
+            {QStringLiteral("path"), path},
+            {QStringLiteral("board"), QJsonArray{1000, 600}},
+            {QStringLiteral("parts"), QJsonArray{QJsonArray{0, 0, 400.125, 586}, QJsonArray{404.125, 286, 1000, 586}}},
+            {QStringLiteral("texts"), QJsonArray{name, u"Łata"_qs}}});
+    }
+    CheckDxfFiles(files);
+
+    // Beyond U+FFFF each character is its UTF-16 pair, never a question mark.
+    const QByteArray content = SchemeDxf(*HandMadeSolution(u"Tür \U0001F600"_qs), 0);
+    EXPECT_TRUE(content.contains("\r\nT\xFCr \\U+D83D\\U+DE00\r\n"));
+}
+
 TEST_F(DxfExport, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing)
 {
     const ICutSolutionPtr solution = HandMadeSolution(QStringLiteral("Door"));

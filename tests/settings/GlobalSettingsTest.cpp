@@ -425,8 +425,8 @@ TEST_F(GlobalSettingsFixture, TheSearchModeAndThreadsAreReadWrittenAndReadBack)
         // An unknown mode is the classic one; out-of-range thread counts are kept as written and only
         // limited where a run takes them.
         {"[EngineSettings]\r\nSearchMode=smWhatever\r\nOptimiserThreads=-3\r\n", smClassic, -3, "smClassic", "-3"},
-        {"[EngineSettings]\r\nSearchMode=deep\r\nOptimiserThreads=100000\r\n", smClassic, 100000, "smClassic",
-         "100000"},
+        // The command line's spelling of a mode is taken as the name it stands for (and named, see below).
+        {"[EngineSettings]\r\nSearchMode=deep\r\nOptimiserThreads=100000\r\n", smDeep, 100000, "smDeep", "100000"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ini.toStdString());
@@ -442,6 +442,67 @@ TEST_F(GlobalSettingsFixture, TheSearchModeAndThreadsAreReadWrittenAndReadBack)
         EXPECT_EQ(reread->GetEngineSettings()->GetSearchMode(), c.mode);
         EXPECT_EQ(reread->GetEngineSettings()->GetOptimiserThreads(), c.threads);
     }
+}
+
+// A value the program does not take as written is never dropped without a word: each one is named with
+// its place and what is used instead, and a value that is fine gives no notice.
+TEST_F(GlobalSettingsFixture, ValuesNotTakenAsWrittenAreNamedWithWhatIsUsedInstead)
+{
+    struct TExpected
+    {
+        const char *Section, *Key, *Value, *UsedInstead;
+    };
+    struct
+    {
+        QByteArray Ini;
+        std::vector<TExpected> Notices;
+    } const cases[] = {
+        {"", {}},
+        {"[EngineSettings]\r\nSearchMode=SMDEEP\r\nOptimiserThreads=64\r\n", {}},
+        {"[EngineSettings]\r\nSearchMode=smClassic\r\nOptimiserThreads=0\r\n", {}},
+        // The shipped file's "0" is no action name, but it is the default and has always meant none.
+        {"[EngineSettings]\r\nDefaultActionForOverMachinePrecison=0\r\n", {}},
+        {"[EngineSettings]\r\nSearchMode=deep\r\n", {{"EngineSettings", "SearchMode", "deep", "smDeep"}}},
+        {"[EngineSettings]\r\nSearchMode=Classic\r\n", {{"EngineSettings", "SearchMode", "Classic", "smClassic"}}},
+        {"[EngineSettings]\r\nSearchMode=fast\r\n", {{"EngineSettings", "SearchMode", "fast", "smClassic"}}},
+        {"[EngineSettings]\r\nSearchMode=\r\n", {{"EngineSettings", "SearchMode", "", "smClassic"}}},
+        {"[EngineSettings]\r\nOptimiserThreads=65\r\n", {{"EngineSettings", "OptimiserThreads", "65", "64"}}},
+        {"[EngineSettings]\r\nOptimiserThreads=-3\r\n", {{"EngineSettings", "OptimiserThreads", "-3", "0"}}},
+        // Every setting read as a name goes the same way, in the order the settings are read.
+        {"[ WindowSettings]\r\nWindowState=Maximised\r\n"
+         "[ApplicationSettings]\r\nSheetSortKind=ciskWhatever\r\nDimensionUnit=cm\r\n"
+         "[EngineSettings]\r\nDefaultActionForOverMachinePrecison=RoundLower\r\nSearchMode=deep\r\n"
+         "OptimiserThreads=1000\r\n",
+         {{" WindowSettings", "WindowState", "Maximised", "wsNormal"},
+          {"ApplicationSettings", "DimensionUnit", "cm", "duCm"},
+          {"ApplicationSettings", "SheetSortKind", "ciskWhatever", "ciskTime"},
+          {"EngineSettings", "DefaultActionForOverMachinePrecison", "RoundLower", "opaRoundLower"},
+          {"EngineSettings", "SearchMode", "deep", "smDeep"},
+          {"EngineSettings", "OptimiserThreads", "1000", "64"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Ini.toStdString());
+        IGlobalSettingsPtr root = load(c.Ini);
+        const std::vector<TSettingsNotice> &notices = root->ReadNotices();
+        ASSERT_EQ(notices.size(), c.Notices.size());
+        for (std::size_t i = 0; i < notices.size(); ++i) {
+            const TExpected &expected = c.Notices[i];
+            EXPECT_EQ(notices[i].File, iniPath());
+            EXPECT_EQ(notices[i].Section, QLatin1String(expected.Section));
+            EXPECT_EQ(notices[i].Key, QLatin1String(expected.Key));
+            EXPECT_EQ(notices[i].Value, QLatin1String(expected.Value));
+            EXPECT_EQ(notices[i].UsedInstead, QLatin1String(expected.UsedInstead));
+            const QString text = SettingsNoticeText(notices[i]);
+            const QString parts[] = {iniPath(), notices[i].Key, u'"' + notices[i].Value + u'"',
+                                     u'"' + notices[i].UsedInstead + u'"'};
+            for (const QString &part : parts)
+                EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(load("[EngineSettings]\r\nDefaultActionForOverMachinePrecison=RoundLower\r\n")
+                  ->GetEngineSettings()
+                  ->GetWhatToDoInOverPrecisionCase(),
+              opaRoundDown);
 }
 
 TEST(EffectiveOptimiserThreads, ZeroOrLessIsEveryCoreAndMoreIsHeldAtTheLimit)

@@ -2,6 +2,8 @@
 
 #include "XmlTestSupport.h"
 #include "model/uListOfItems.h"
+#include "settings/uCodePages.h"
+#include "storage/uSolutionCipher.h"
 #include "storage/uSolutionFile.h"
 #include "storage/uXmlItems.h"
 #include "storage/uXmlSetDocument.h"
@@ -285,15 +287,89 @@ TEST_F(XmlSolution, AFailingLevelOfTheSolutionLogsItsChainAndGivesNone)
 
 // ---- Solution files -----------------------------------------------------------------------------------
 
-TEST_F(XmlSolution, TheSolutionFilePasswordIsASettingInTheAnsiCodePage)
+// The key is the password as the default code page writes it, whatever code page the settings name:
+// archives written with the default settings keep their key, and a change of the code page changes none.
+TEST_F(XmlSolution, TheSolutionFileKeyIsThePasswordInTheDefaultCodePageWhateverTheSetting)
 {
-    EXPECT_EQ(SolutionFilePassword(), QByteArray("TSurifomekavobitunx\xe9w"));
-    EXPECT_EQ(SolutionFilePassword().size(), 21);
     const IApplicationSettingsPtr settings = GetGlobalSettings()->GetApplicationSettings();
-    const QString old = settings->GetSolutionFilePassword();
-    settings->SetSolutionFilePassword(QStringLiteral("Zażółć"));
-    EXPECT_EQ(SolutionFilePassword(), QByteArray("Za\xbf\xf3\xb3\xe6"));
-    settings->SetSolutionFilePassword(old);
+    const QString oldPassword = settings->GetSolutionFilePassword();
+    const QString oldCodePage = settings->GetAnsiCodePage();
+    for (const QString &codePage : {u"windows-1250"_qs, u"windows-1251"_qs, u"windows-1252"_qs, u"IBM852"_qs}) {
+        SCOPED_TRACE(codePage.toStdString());
+        settings->SetAnsiCodePage(codePage);
+        settings->SetSolutionFilePassword(oldPassword);
+        EXPECT_EQ(SolutionFilePassword(), QByteArray("TSurifomekavobitunx\xe9w"));
+        settings->SetSolutionFilePassword(QStringLiteral("Zażółć"));
+        EXPECT_EQ(SolutionFilePassword(), QByteArray("Za\xbf\xf3\xb3\xe6"));
+    }
+    settings->SetSolutionFilePassword(oldPassword);
+    settings->SetAnsiCodePage(oldCodePage);
+}
+
+// A file written under one code page and password setting, read under another: the key does not follow
+// the code page, and a reader falls back on the default password and on the keys earlier versions
+// derived in the configured code page. A file whose password is nowhere in the settings stays unreadable,
+// logged and copied aside as any damaged file.
+TEST_F(XmlSolution, ASolutionFileReadsAfterTheCodePageOrPasswordSettingChanged)
+{
+    const IApplicationSettingsPtr settings = GetGlobalSettings()->GetApplicationSettings();
+    const QString defaultPassword = settings->GetSolutionFilePassword();
+    const QString defaultCodePage = settings->GetAnsiCodePage();
+    const QString other = QStringLiteral("Zażółć");
+    const ICutSolutionPtr solution = Optimised();
+    const QByteArray document = WriteSolutionXml(*solution);
+    struct TSetting
+    {
+        QString CodePage, Password;
+    };
+    const TSetting defaults{defaultCodePage, defaultPassword};
+    const TSetting cyrillic{u"windows-1251"_qs, defaultPassword};
+    const struct
+    {
+        const char *Name;
+        TSetting Writer;
+        // Empty: the file is written by this version with the writer's settings; else enciphered with
+        // these bytes, as an earlier version derived the key.
+        QByteArray OldKey;
+        TSetting Reader;
+        bool Readable;
+    } cases[] = {
+        {"WrittenUnder1251.sol", cyrillic, {}, defaults, true},
+        {"ReadUnder1251.sol", defaults, {}, cyrillic, true},
+        {"PasswordChanged.sol", defaults, {}, {defaultCodePage, other}, true},
+        {"OwnPasswordUnder1251.sol", {u"windows-1251"_qs, other}, {}, {defaultCodePage, other}, true},
+        {"OldUnder1251.sol", cyrillic, EncodeIn(u"windows-1251"_qs, defaultPassword), cyrillic, true},
+        {"OldOwnUnder1251.sol", cyrillic, EncodeIn(u"windows-1251"_qs, other), {u"windows-1251"_qs, other}, true},
+        {"OwnPasswordGone.sol", {defaultCodePage, other}, {}, defaults, false},
+    };
+    QStringList badCopies;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = FilePath(c.Name);
+        settings->SetAnsiCodePage(c.Writer.CodePage);
+        settings->SetSolutionFilePassword(c.Writer.Password);
+        if (c.OldKey.isEmpty())
+            ASSERT_TRUE(WriteSolutionFile(*solution, path, true, SolutionFilePassword()));
+        else
+            WriteFile(path, EncipherSolutionText(document, c.OldKey));
+        settings->SetAnsiCodePage(c.Reader.CodePage);
+        settings->SetSolutionFilePassword(c.Reader.Password);
+        const ICutSolutionPtr read = ReadSolutionFile(path, SolutionFilePassword());
+        settings->SetAnsiCodePage(defaultCodePage);
+        settings->SetSolutionFilePassword(defaultPassword);
+        if (!c.Readable) {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(log.NewLog().contains("Error: 47:") && log.NewLog().contains(path.toUtf8()))
+                << log.NewLog().constData();
+            badCopies << QString::fromLatin1(c.Name);
+            log.Restart();
+            continue;
+        }
+        ASSERT_TRUE(read) << log.NewLog().constData();
+        EXPECT_EQ(SolutionText(read), SolutionText(solution));
+        EXPECT_TRUE(log.NewLog().isEmpty()) << log.NewLog().constData();
+    }
+    EXPECT_EQ(log.BadCopies(), badCopies);
 }
 
 TEST_F(XmlSolution, AnEncipheredSolutionFileRoundTripsAndAPlainOneDoesNotReadAsEnciphered)
@@ -342,7 +418,10 @@ TEST_F(XmlSolution, ADamagedEncipheredFileGivesNoneLoggedWithACopyKept)
         {"Block.sol", good.left(7), SolutionFilePassword()},
         {"Empty.sol", QByteArray(), SolutionFilePassword()},
         {"Flipped.sol", flipped, SolutionFilePassword()},
-        {"Wrong.sol", good, QByteArray("TSurifomekavobitunxew")},
+        // Written with a password that neither the settings nor the default give: no key the reader
+        // tries fits.
+        {"Wrong.sol", EncipherSolutionText(WriteSolutionXml(*solution), QByteArray("TSurifomekavobitunxew")),
+         SolutionFilePassword()},
     };
     QStringList expectedCopies;
     for (const auto &test : cases) {

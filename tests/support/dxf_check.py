@@ -8,12 +8,16 @@ EXPECTED.json: {"files": [{"path": ..., "board": [w, h], "parts": [[left, bottom
 "offcuts": [...], "trims": [...], "waste": [...], "leftovers": [...], "cuts": [[x1, y1, x2, y2], ...],
 "texts": [...], "max_cuts": n}], in
 millimetres, y up. "leftovers" are the off-cuts, trims and waste together, whichever layer each is on.
-Every key but "path", "board" and "parts" may be left out; "texts" need only be among the file's texts.
+Every key but "path", "board" and "parts" may be left out; "texts" need only be among the file's texts as
+a CAD program shows them: carets and \\U+XXXX decoded by ezdxf (a surrogate pair joined into its
+character), then the %% codes of TEXT as AutoCAD's reference lists them. A text that switches underline,
+overline or strike-through on is a difference of its own: the program's texts never do.
 Exit code 0 when every file agrees, 1 with one line per difference on standard error, 2 when ezdxf is
 missing.
 """
 
 import json
+import re
 import sys
 
 try:
@@ -22,9 +26,42 @@ except ImportError:
     print("python3-ezdxf is missing", file=sys.stderr)
     sys.exit(2)
 
+try:
+    from ezdxf.tools.text import caret_decode
+except ImportError:
+    caret_decode = None
+
 LAYERS = ["BOARD", "PARTS", "OFFCUTS", "WASTE", "TRIM", "CUTS", "TEXT"]
 # Micrometres: the files give three decimals.
 TOLERANCE = 0.0005
+
+
+# %%c, %%d, %%p: diameter, degree, plus-minus; %%%: a percent sign; %%nnn: the character of that number;
+# %%k, %%o, %%u: strike-through, overline, underline on or off. ezdxf's own plain_text does not know
+# "%%%", so the codes are read here as AutoCAD's reference describes them.
+SYMBOLS = {"c": "\u2205", "d": "\u00b0", "p": "\u00b1", "%": "%"}
+PERCENT_CODE = re.compile(r"%%(\d{3}|.)", re.DOTALL)
+
+
+def shown_text(raw):
+    """The text as a CAD program shows it, and whether it switches a line style."""
+    text = caret_decode(raw) if caret_decode else raw
+    text = ezdxf.decode_dxf_unicode(text)
+    # \U+XXXX carries a UTF-16 code unit: a pair of them is one character beyond U+FFFF.
+    text = text.encode("utf-16-le", "surrogatepass").decode("utf-16-le", "replace")
+    styled = False
+
+    def replace(match):
+        nonlocal styled
+        code = match.group(1)
+        if code.isdigit():
+            return chr(int(code))
+        if code.lower() in "kou":
+            styled = True
+            return ""
+        return SYMBOLS.get(code.lower(), match.group(0))
+
+    return PERCENT_CODE.sub(replace, text), styled
 
 
 def rect_of(polyline, problems, where):
@@ -132,10 +169,14 @@ def check_file(drawing, problems):
         expected = [(a[0], a[1], b[0], b[1]) for a, b in expected]
         same_rects(found, expected, "cut lines", problems, where)
 
-    texts = [text.dxf.text for text in msp.query("TEXT")]
+    texts = []
     for text in msp.query("TEXT"):
         if text.dxf.layer != "TEXT":
             problems.append(f"{where}: the text {text.dxf.text!r} is on the layer {text.dxf.layer}")
+        shown, styled = shown_text(text.dxf.text)
+        if styled:
+            problems.append(f"{where}: the text {text.dxf.text!r} switches a line style on or off")
+        texts.append(shown)
     for expected in drawing.get("texts", []):
         if expected not in texts:
             problems.append(f"{where}: the text {expected!r} is missing (texts: {texts[:12]})")
