@@ -13,7 +13,7 @@ class QSessionManager;
 namespace kestrix {
 
 // The error log code of a list that could not be saved when the program ended.
-inline constexpr int kErrorNotSavedAtEnd = 60;
+inline constexpr int kErrorNotSavedAtEnd = 61;
 
 // A list that could not be saved: the name the user knows it by and the folder it belongs in.
 struct TUnsavedList

@@ -122,7 +122,7 @@ TEST_F(ProgramEndTest, WithNobodyToAskWhatCouldNotBeSavedIsLoggedAndTheEndGoesOn
     EXPECT_TRUE(fAsked.empty());
     EXPECT_FALSE(fOrder->GetModified());
     const QByteArray log = NewLog();
-    EXPECT_TRUE(log.contains("Error: 60")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Error: 61")) << log.toStdString();
     EXPECT_TRUE(log.contains(kLibrarySet.toUtf8())) << log.toStdString();
 }
 
