@@ -9,6 +9,7 @@
 #include "model/uStorageSheet.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uErrorLogFile.h"
+#include "storage/uFileStamp.h"
 #include "storage/uLibraryTextFile.h"
 #include "storage/uLoadReport.h"
 #include "storage/uSetFolder.h"
@@ -22,6 +23,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace kestrix {
 
@@ -135,6 +138,27 @@ ISheetSettingsPtr makeSheetSettings(const TSheetMatrixRecord &aMatrix, const TSh
     return ISheetSettingsPtr(settings.get());
 }
 
+// Adds the off-cuts of the file aPath (when it is there) to aWastes, which is then not modified.
+void readWastesInto(const QString &aPath, IListOfWastes &aWastes)
+{
+    if (QFileInfo::exists(aPath)) {
+        TReadFault fault;
+        QList<TReadFault> skipped;
+        const std::optional<QByteArray> content = ReadLibraryFile(aPath, &fault.Reason);
+        const std::optional<QList<ICutWastePtr>> read =
+            content ? ParseWastesFile(*content, &fault, &skipped) : std::nullopt;
+        if (!read)
+            ReportSkippedFile(kErrorSheetFilesRead, aPath, fault.Reason, fault.Line);
+        for (const TReadFault &line : std::as_const(skipped))
+            ReportSkippedLine(aPath, line.Line, line.Reason);
+        aWastes.Lock();
+        for (const ICutWastePtr &waste : read.value_or(QList<ICutWastePtr>()))
+            aWastes.Add(waste);
+        aWastes.Unlock();
+    }
+    aWastes.SetModified(false);
+}
+
 // Reads aSheet's orders and off-cuts from aFolder into its lists.
 void fillSheetFromFolder(const QString &aFolder, IStorageSheet &aSheet)
 {
@@ -144,24 +168,7 @@ void fillSheetFromFolder(const QString &aFolder, IStorageSheet &aSheet)
         sets->Add(set);
     sets->Unlock();
 
-    const IListOfWastesPtr wastes = aSheet.ProductionWastes();
-    const QString path = fileIn(aFolder, kWastesFileName);
-    if (QFileInfo::exists(path)) {
-        TReadFault fault;
-        QList<TReadFault> skipped;
-        const std::optional<QByteArray> content = ReadLibraryFile(path, &fault.Reason);
-        const std::optional<QList<ICutWastePtr>> read =
-            content ? ParseWastesFile(*content, &fault, &skipped) : std::nullopt;
-        if (!read)
-            ReportSkippedFile(kErrorSheetFilesRead, path, fault.Reason, fault.Line);
-        for (const TReadFault &line : std::as_const(skipped))
-            ReportSkippedLine(path, line.Line, line.Reason);
-        wastes->Lock();
-        for (const ICutWastePtr &waste : read.value_or(QList<ICutWastePtr>()))
-            wastes->Add(waste);
-        wastes->Unlock();
-    }
-    wastes->SetModified(false);
+    readWastesInto(fileIn(aFolder, kWastesFileName), *aSheet.ProductionWastes());
 }
 
 // The sheet's own first use reads from the root the sheet was loaded from.
@@ -180,34 +187,45 @@ QString relativeSheetFolder(const QString &aRoot, const QString &aFolder)
     return WithTrailingSlash(relative);
 }
 
+// Reads the settings files of the sheet folder aFolder into aSheet: its material, settings and cut tool.
+// The number of sets the settings file names (-1: none); empty when the files cannot be read.
+std::optional<int> readSheetFiles(const QString &aFolder, IStorageSheet &aSheet, const TLibraryLoadOptions &aOptions)
+{
+    const std::optional<TSheetMatrixRecord> matrix = readMatrixFile(aFolder, aOptions);
+    if (!matrix)
+        return std::nullopt;
+    TSheetSettingsRecord settings = settingsDefaults(*matrix);
+    const std::optional<int> linesRead = readSettingsFile(aFolder, settings, aOptions);
+    if (!linesRead)
+        return std::nullopt;
+    TSheetMatrixRecord values = *matrix;
+    ApplySettingsFileCompatibility(*linesRead, values.SheetPreCut, settings.WastePreCut);
+
+    aSheet.SetMaterial(
+        ICutMaterialPtr(New<TCutMaterial>(values.Name, values.Width, values.Height, values.Count, true)));
+    aSheet.SetSettings(makeSheetSettings(values, settings));
+    aSheet.SetCutTool(makeSheetTool(values, settings));
+    return settings.SetCount;
+}
+
 IStorageSheetPtr loadSheet(const QString &aRoot, const QString &aFolder, bool aReadSetsNow, bool *aSetsRead,
                            const TLibraryLoadOptions &aOptions)
 {
     if (aSetsRead)
         *aSetsRead = false;
-    const std::optional<TSheetMatrixRecord> matrix = readMatrixFile(aFolder, aOptions);
-    if (!matrix)
-        return nullptr;
-    TSheetSettingsRecord settings = settingsDefaults(*matrix);
-    const std::optional<int> linesRead = readSettingsFile(aFolder, settings, aOptions);
-    if (!linesRead)
-        return nullptr;
-    TSheetMatrixRecord values = *matrix;
-    ApplySettingsFileCompatibility(*linesRead, values.SheetPreCut, settings.WastePreCut);
-
     IPtr<TStorageSheet> sheet = New<TStorageSheet>(false, true);
-    sheet->SetMaterial(ICutMaterialPtr(New<TCutMaterial>(values.Name, values.Width, values.Height, values.Count, true)));
-    sheet->SetSettings(makeSheetSettings(values, settings));
-    sheet->SetCutTool(makeSheetTool(values, settings));
+    const std::optional<int> setCount = readSheetFiles(aFolder, *sheet, aOptions);
+    if (!setCount)
+        return nullptr;
     sheet->SetFolder(relativeSheetFolder(aRoot, aFolder));
     sheet->SetSetsLoader(setsLoaderFor(aRoot));
 
-    if (aReadSetsNow || settings.SetCount < 0) {
+    if (aReadSetsNow || *setCount < 0) {
         sheet->ElementSets();
         if (aSetsRead)
             *aSetsRead = true;
     } else {
-        sheet->SetCountOfSetsOnlyBeforReadFromaDisk(settings.SetCount);
+        sheet->SetCountOfSetsOnlyBeforReadFromaDisk(*setCount);
     }
     return IStorageSheetPtr(sheet.get());
 }
@@ -295,7 +313,78 @@ bool writeSettingsFile(const QString &aFolder, const IStorageSheet &aSheet)
     return false;
 }
 
-bool saveSheetSettingsIn(const QString &aFolder, const IStorageSheet &aSheet)
+// ---- Sheet files someone else changed ---------------------------------------------------------------
+
+// The bytes of a file written line by line, as the library's writer writes them.
+QByteArray fileBytes(const QList<QByteArray> &aLines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : aLines)
+        bytes += line + QByteArrayLiteral("\r\n");
+    return bytes;
+}
+
+enum class TSheetWrite { Write, Leave, Refuse };
+
+using TOwnFiles = QList<std::pair<QString, QByteArray>>;
+
+// When someone else changed the files aOwn names since they were read here: content that differs in
+// nothing from what was read here is no edit, and leaves their files as they are; an edit asks, without
+// the offer of a copy (a sheet's files have no other name to live under). aReload reads their files
+// into the item.
+TSheetWrite settleChangedSheetFiles(const QString &aItemName, const TOwnFiles &aOwn,
+                                    const std::function<bool()> &aReload)
+{
+    QStringList paths;
+    for (const auto &own : aOwn)
+        paths.append(own.first);
+    const QStringList changed = FilesChangedOnDisk(paths);
+    if (changed.isEmpty())
+        return TSheetWrite::Write;
+    if (std::none_of(aOwn.begin(), aOwn.end(),
+                     [](const auto &aFile) { return DiffersFromKnown(aFile.first, aFile.second); }))
+        return TSheetWrite::Leave;
+    switch (AskAboutChangedFiles(aItemName, changed, false)) {
+    case TChangedFileAnswer::Overwrite: return TSheetWrite::Write;
+    case TChangedFileAnswer::Reload:
+        if (aReload())
+            return TSheetWrite::Leave;
+        break;
+    case TChangedFileAnswer::KeepBoth:
+    case TChangedFileAnswer::Cancel: break;
+    }
+    WriteErrorLog(kErrorStorageSheetSave, changed.join(u' '));
+    return TSheetWrite::Refuse;
+}
+
+QString sheetName(const IStorageSheet &aSheet)
+{
+    const ICutMaterialPtr material = aSheet.GetMaterial();
+    return material ? material->GetName() : aSheet.GetFolder();
+}
+
+TSheetWrite settleChangedSettingsFiles(const QString &aFolder, IStorageSheet &aSheet)
+{
+    const TOwnFiles own{
+        {fileIn(aFolder, kMatrixFileName), fileBytes(MatrixFileLines(MatrixRecordOf(aSheet)))},
+        {fileIn(aFolder, kSettingsFileName), fileBytes(SettingsFileLines(SettingsRecordOf(aSheet)))},
+    };
+    return settleChangedSheetFiles(sheetName(aSheet), own,
+                                   [&] { return readSheetFiles(aFolder, aSheet, TLibraryLoadOptions()).has_value(); });
+}
+
+// The off-cuts of their file in place of those in aWastes.
+bool reloadWastes(const QString &aPath, IListOfWastes &aWastes)
+{
+    aWastes.Lock();
+    while (aWastes.Count() > 0)
+        aWastes.Remove(aWastes.GetWaste(aWastes.Count() - 1));
+    aWastes.Unlock();
+    readWastesInto(aPath, aWastes);
+    return true;
+}
+
+bool saveSheetSettingsIn(const QString &aFolder, IStorageSheet &aSheet)
 {
     if (const QString refusal = refusalOf(aSheet); !refusal.isEmpty())
         return refuseSheet(refusal, aFolder);
@@ -304,13 +393,24 @@ bool saveSheetSettingsIn(const QString &aFolder, const IStorageSheet &aSheet)
                                                    + aFolder + QStringLiteral("Matryca.roz"));
         return false;
     }
+    switch (settleChangedSettingsFiles(aFolder, aSheet)) {
+    case TSheetWrite::Write: break;
+    case TSheetWrite::Leave: return true;
+    case TSheetWrite::Refuse: return false;
+    }
     // The settings file follows the matrix file only when that is written: never a new half beside an old one.
     return writeMatrixFile(aFolder, aSheet) && writeSettingsFile(aFolder, aSheet);
 }
 
-bool saveWastesFile(const QString &aFolder, IListOfWastes &aWastes)
+bool saveWastesFile(const QString &aFolder, const QString &aSheetName, IListOfWastes &aWastes)
 {
     const QString path = fileIn(aFolder, kWastesFileName);
+    const QByteArray own = aWastes.Count() == 0 ? QByteArray() : fileBytes(WastesFileLines(aWastes));
+    switch (settleChangedSheetFiles(aSheetName, {{path, own}}, [&] { return reloadWastes(path, aWastes); })) {
+    case TSheetWrite::Write: break;
+    case TSheetWrite::Leave: return true;
+    case TSheetWrite::Refuse: return false;
+    }
     if (aWastes.Count() == 0) {
         if (QFileInfo::exists(path) && !DeleteToRecycleBin(path)) {
             // The old stock would come back at the next start: the save has not done its work.
@@ -349,7 +449,8 @@ bool saveStorageSheet(const QString &aFolder, const IStorageSheetPtr &aSheet, TS
     const bool setsSaved = !folder.isEmpty() && SaveSetsToFolder(*aSheet->ElementSets(), folder, true);
     if (!setsSaved)
         WriteErrorLog(kErrorStorageSheetSave, QStringLiteral("SaveStorageSheet po wywolaniu SaveSetsOfElements dla folderu: ") + folder);
-    const bool wastesSaved = !folder.isEmpty() && saveWastesFile(folder, *aSheet->ProductionWastes());
+    const bool wastesSaved =
+        !folder.isEmpty() && saveWastesFile(folder, sheetName(*aSheet), *aSheet->ProductionWastes());
     if (!wastesSaved)
         WriteErrorLog(kErrorStorageSheetSave, QStringLiteral("SaveStorageSheet po wywolaniu SaveSheetWaste dla folderu: ") + folder);
     return settingsSaved && setsSaved && wastesSaved;
@@ -584,6 +685,7 @@ bool DeleteToRecycleBin(const QString &aPath)
         QFile::rename(pathInTrash, aPath);
         return false;
     }
+    ForgetFileContent(aPath);
     return true;
 }
 

@@ -30,13 +30,20 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler aHandler)
     return std::exchange(boxHandler(), std::move(aHandler));
 }
 
+bool CanAskUser()
+{
+    return bool(boxHandler());
+}
+
 TMessageResult SafeAnswer(TMessageButtons aButtons)
 {
     switch (aButtons) {
     case mbOK: return mrOK;
     case mbYesNo: return mrNo;
     case mbOKCancel:
-    case mbYesNoCancel: break;
+    case mbYesNoCancel:
+    case mbReloadOverwriteKeepBoth:
+    case mbReloadOverwrite: break;
     }
     return mrCancel;
 }
