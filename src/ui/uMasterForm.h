@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QLabel;
 class QStackedWidget;
 
 namespace kestrix {
@@ -40,6 +41,11 @@ public:
     // Another start of the program asked for this one: restored when minimised, raised and activated.
     void BringToFront();
 
+    // Who else has the library open ("Also open on HOST by USER since TIME"), in the status bar; empty
+    // hides it.
+    void ShowOtherCopies(const QString &aText);
+    QString OtherCopiesText() const;
+
 protected:
     void closeEvent(QCloseEvent *aEvent) override;
     void moveEvent(QMoveEvent *aEvent) override;
@@ -55,6 +61,7 @@ private:
     bool fCloseAllowed = false;
     // Where each window had the keyboard when it was last left; hiding a window clears its own memory.
     QHash<const QWidget *, QPointer<QWidget>> fLastFocus;
+    QLabel *fOtherCopies = nullptr;
 };
 
 } // namespace kestrix
