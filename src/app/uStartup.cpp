@@ -13,6 +13,7 @@
 #include "storage/uSaveSetManager.h"
 #include "storage/uUserMessage.h"
 #include "storage/uVeneerListFile.h"
+#include "ui/uLibraryLockWatcher.h"
 #include "ui/uMasterForm.h"
 #include "ui/uMessageBox.h"
 #include "ui/uMyClipboard.h"
@@ -237,6 +238,13 @@ int RunProgram(const TProgramOptions &aOptions, TSingleInstance &aInstance)
             master.BringToFront();
             TraceProgram(QStringLiteral("brought to the front by another start"));
         });
+        // This copy's mark in the library, and who else has it open, for as long as the window is there.
+        TLibraryLockWatcher libraryLock(SheetsRootFolder());
+        QObject::connect(&libraryLock, &TLibraryLockWatcher::OthersChanged, &master, [&master](const QString &aText) {
+            master.ShowOtherCopies(aText);
+            TraceProgram(QStringLiteral("others: ") + (aText.isEmpty() ? QStringLiteral("none") : aText));
+        });
+        libraryLock.Start();
         manager.ShowSheetList(nullptr);
         master.show();
         if (splash.isVisible())

@@ -1042,6 +1042,22 @@ constexpr std::pair<TResString, const char *> kTable[] = {
     {TResString::PiImportedCaption, "Import parts"},
     {TResString::PiImportedSkipped, "%1 parts imported; %2 rejected lines skipped."},
     {TResString::IlImport, "Import..."},
+    {TResString::ChangedFileCaption, "Changed by another program"},
+    {TResString::ChangedFileQuestion,
+     "\"%1\" was changed on disk since it was read here, perhaps by a copy of the program on another "
+     "computer:\n%2\n\nReload: drop the changes made here and read the file again.\nOverwrite: write the "
+     "changes made here over it.\nKeep both: write the changes made here as a copy, and leave the file as "
+     "it is.\nCancel: write nothing now."},
+    {TResString::ChangedFileQuestionNoCopy,
+     "\"%1\" was changed on disk since it was read here, perhaps by a copy of the program on another "
+     "computer:\n%2\n\nReload: drop the changes made here and read the files again.\nOverwrite: write the "
+     "changes made here over them.\nCancel: write nothing now."},
+    {TResString::ChangedFileVeneerList, "The veneer list"},
+    {TResString::ChangedFileReload, "Reload"},
+    {TResString::ChangedFileOverwrite, "Overwrite"},
+    {TResString::ChangedFileKeepBoth, "Keep both"},
+    {TResString::ChangedFileRefused, "not written: it was changed on disk since it was read"},
+    {TResString::LibraryAlsoOpen, "Also open on %1 by %2 since %3"},
 };
 
 } // namespace

@@ -985,6 +985,15 @@ enum class TResString {
     PiImportedCaption,
     PiImportedSkipped,
     IlImport,
+    ChangedFileCaption,
+    ChangedFileQuestion,
+    ChangedFileQuestionNoCopy,
+    ChangedFileVeneerList,
+    ChangedFileReload,
+    ChangedFileOverwrite,
+    ChangedFileKeepBoth,
+    ChangedFileRefused,
+    LibraryAlsoOpen,
 };
 
 // The text in the user's language (the table's English when no translation is installed).

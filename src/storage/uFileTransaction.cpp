@@ -1,6 +1,7 @@
 #include "storage/uFileTransaction.h"
 
 #include "settings/uSafeFile.h"
+#include "storage/uFileStamp.h"
 #include "storage/uLibraryTextFile.h"
 #include "storage/uSetTextFile.h"
 #include "storage/uSheetFiles.h"
@@ -413,6 +414,14 @@ bool TFileTransaction::Commit()
         return fail(first, QStringLiteral("the save was stopped halfway; it is finished when the folder is read next"));
     QFile::remove(markerPath);
     syncFolder(fFolder);
+    // What this program now knows the files hold, so that its own next save is not taken for someone
+    // else's change.
+    for (const TEntry &entry : std::as_const(fEntries)) {
+        if (entry.Removes)
+            ForgetFileContent(fFolder + entry.Name);
+        else
+            NoteFileContent(fFolder + entry.Name, entry.Content);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "base/uResourceStrings.h"
 #include "model/uDimensionCalc.h"
 #include "settings/uCodePages.h"
+#include "storage/uFileStamp.h"
 
 #include <QDir>
 #include <QFile>
@@ -306,6 +307,7 @@ std::optional<QByteArray> ReadLibraryFile(const QString &aPath, QString *aWhy)
         return refuse(unreadable);
     if (content.size() > kMaxLibraryFileSize)
         return refuse(tooLarge);
+    NoteFileContent(aPath, content);
     return content;
 }
 
@@ -326,6 +328,7 @@ bool TLibraryFileWriter::WriteLine(QByteArrayView aLine)
 
 bool TLibraryFileWriter::Write(QByteArrayView aBytes)
 {
+    fWritten.append(aBytes);
     return fFile.write(aBytes.data(), aBytes.size()) == aBytes.size();
 }
 
@@ -335,7 +338,10 @@ bool TLibraryFileWriter::Commit()
         fFile.cancelWriting();
         return false;
     }
-    return fFile.commit();
+    if (!fFile.commit())
+        return false;
+    NoteFileContent(fFile.fileName(), fWritten);
+    return true;
 }
 
 QByteArray LibraryFileContent(const QList<QByteArray> &aLines)
@@ -366,7 +372,10 @@ bool WriteLibraryBytes(const QString &aPath, const QByteArray &aContent, QString
             *aError = aPath + QStringLiteral(": a link that cannot be replaced");
         return false;
     }
-    return WriteFileAtomically(aPath, aContent, aError);
+    if (!WriteFileAtomically(aPath, aContent, aError))
+        return false;
+    NoteFileContent(aPath, aContent);
+    return true;
 }
 
 } // namespace kestrix

@@ -117,6 +117,8 @@ QByteArray IntText(qint64 aValue);
 
 // The whole content of a file; empty when it cannot be read or is larger than kMaxLibraryFileSize, and
 // aWhy (when given) then says which.
+// What is read here, and what the writers below write, is recorded as what this program knows the file
+// holds, so that a save can tell whether someone else changed it since (storage/uFileStamp.h).
 std::optional<QByteArray> ReadLibraryFile(const QString &aPath, QString *aWhy = nullptr);
 
 // Writes one library file line by line into a temporary file that replaces the old file only when
@@ -141,6 +143,8 @@ public:
 
 private:
     QSaveFile fFile;
+    // What the file will hold: recorded as this program's knowledge of it once it is committed.
+    QByteArray fWritten;
 };
 
 // The lines as a library file holds them: each followed by CR LF.

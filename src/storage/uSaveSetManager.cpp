@@ -9,6 +9,7 @@
 #include "model/uStorageSheet.h"
 #include "settings/uGlobalSettings.h"
 #include "storage/uErrorLogFile.h"
+#include "storage/uFileStamp.h"
 #include "storage/uFileTransaction.h"
 #include "storage/uLibraryTextFile.h"
 #include "storage/uLoadReport.h"
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace kestrix {
 
@@ -137,6 +140,27 @@ ISheetSettingsPtr makeSheetSettings(const TSheetMatrixRecord &aMatrix, const TSh
     return ISheetSettingsPtr(settings.get());
 }
 
+// Adds the off-cuts of the file aPath (when it is there) to aWastes, which is then not modified.
+void readWastesInto(const QString &aPath, IListOfWastes &aWastes)
+{
+    if (QFileInfo::exists(aPath)) {
+        TReadFault fault;
+        QList<TReadFault> skipped;
+        const std::optional<QByteArray> content = ReadLibraryFile(aPath, &fault.Reason);
+        const std::optional<QList<ICutWastePtr>> read =
+            content ? ParseWastesFile(*content, &fault, &skipped) : std::nullopt;
+        if (!read)
+            ReportSkippedFile(kErrorSheetFilesRead, aPath, fault.Reason, fault.Line);
+        for (const TReadFault &line : std::as_const(skipped))
+            ReportSkippedLine(aPath, line.Line, line.Reason);
+        aWastes.Lock();
+        for (const ICutWastePtr &waste : read.value_or(QList<ICutWastePtr>()))
+            aWastes.Add(waste);
+        aWastes.Unlock();
+    }
+    aWastes.SetModified(false);
+}
+
 // Reads aSheet's orders and off-cuts from aFolder into its lists.
 void fillSheetFromFolder(const QString &aFolder, IStorageSheet &aSheet)
 {
@@ -146,24 +170,7 @@ void fillSheetFromFolder(const QString &aFolder, IStorageSheet &aSheet)
         sets->Add(set);
     sets->Unlock();
 
-    const IListOfWastesPtr wastes = aSheet.ProductionWastes();
-    const QString path = fileIn(aFolder, kWastesFileName);
-    if (QFileInfo::exists(path)) {
-        TReadFault fault;
-        QList<TReadFault> skipped;
-        const std::optional<QByteArray> content = ReadLibraryFile(path, &fault.Reason);
-        const std::optional<QList<ICutWastePtr>> read =
-            content ? ParseWastesFile(*content, &fault, &skipped) : std::nullopt;
-        if (!read)
-            ReportSkippedFile(kErrorSheetFilesRead, path, fault.Reason, fault.Line);
-        for (const TReadFault &line : std::as_const(skipped))
-            ReportSkippedLine(path, line.Line, line.Reason);
-        wastes->Lock();
-        for (const ICutWastePtr &waste : read.value_or(QList<ICutWastePtr>()))
-            wastes->Add(waste);
-        wastes->Unlock();
-    }
-    wastes->SetModified(false);
+    readWastesInto(fileIn(aFolder, kWastesFileName), *aSheet.ProductionWastes());
 }
 
 // The sheet's own first use reads from the root the sheet was loaded from.
@@ -182,6 +189,27 @@ QString relativeSheetFolder(const QString &aRoot, const QString &aFolder)
     return WithTrailingSlash(relative);
 }
 
+// Reads the settings files of the sheet folder aFolder into aSheet: its material, settings and cut tool.
+// The number of sets the settings file names (-1: none); empty when the files cannot be read.
+std::optional<int> readSheetFiles(const QString &aFolder, IStorageSheet &aSheet, const TLibraryLoadOptions &aOptions)
+{
+    const std::optional<TSheetMatrixRecord> matrix = readMatrixFile(aFolder, aOptions);
+    if (!matrix)
+        return std::nullopt;
+    TSheetSettingsRecord settings = settingsDefaults(*matrix);
+    const std::optional<int> linesRead = readSettingsFile(aFolder, settings, aOptions);
+    if (!linesRead)
+        return std::nullopt;
+    TSheetMatrixRecord values = *matrix;
+    ApplySettingsFileCompatibility(*linesRead, values.SheetPreCut, settings.WastePreCut);
+
+    aSheet.SetMaterial(
+        ICutMaterialPtr(New<TCutMaterial>(values.Name, values.Width, values.Height, values.Count, true)));
+    aSheet.SetSettings(makeSheetSettings(values, settings));
+    aSheet.SetCutTool(makeSheetTool(values, settings));
+    return settings.SetCount;
+}
+
 IStorageSheetPtr loadSheet(const QString &aRoot, const QString &aFolder, bool aReadSetsNow, bool *aSetsRead,
                            const TLibraryLoadOptions &aOptions)
 {
@@ -189,29 +217,19 @@ IStorageSheetPtr loadSheet(const QString &aRoot, const QString &aFolder, bool aR
         *aSetsRead = false;
     // A save of the sheet's files that was stopped halfway is finished, or undone, before they are read.
     RecoverFileUnit(aFolder);
-    const std::optional<TSheetMatrixRecord> matrix = readMatrixFile(aFolder, aOptions);
-    if (!matrix)
-        return nullptr;
-    TSheetSettingsRecord settings = settingsDefaults(*matrix);
-    const std::optional<int> linesRead = readSettingsFile(aFolder, settings, aOptions);
-    if (!linesRead)
-        return nullptr;
-    TSheetMatrixRecord values = *matrix;
-    ApplySettingsFileCompatibility(*linesRead, values.SheetPreCut, settings.WastePreCut);
-
     IPtr<TStorageSheet> sheet = New<TStorageSheet>(false, true);
-    sheet->SetMaterial(ICutMaterialPtr(New<TCutMaterial>(values.Name, values.Width, values.Height, values.Count, true)));
-    sheet->SetSettings(makeSheetSettings(values, settings));
-    sheet->SetCutTool(makeSheetTool(values, settings));
+    const std::optional<int> setCount = readSheetFiles(aFolder, *sheet, aOptions);
+    if (!setCount)
+        return nullptr;
     sheet->SetFolder(relativeSheetFolder(aRoot, aFolder));
     sheet->SetSetsLoader(setsLoaderFor(aRoot));
 
-    if (aReadSetsNow || settings.SetCount < 0) {
+    if (aReadSetsNow || *setCount < 0) {
         sheet->ElementSets();
         if (aSetsRead)
             *aSetsRead = true;
     } else {
-        sheet->SetCountOfSetsOnlyBeforReadFromaDisk(settings.SetCount);
+        sheet->SetCountOfSetsOnlyBeforReadFromaDisk(*setCount);
     }
     return IStorageSheetPtr(sheet.get());
 }
@@ -294,15 +312,95 @@ bool addWastes(TFileTransaction &aUnit, const QString &aFolder, const IListOfWas
     return true;
 }
 
+// ---- Sheet files someone else changed ---------------------------------------------------------------
+
+enum class TSheetWrite { Write, Leave, Refuse };
+
+using TOwnFiles = QList<std::pair<QString, QByteArray>>;
+
+// When someone else changed the files aOwn names since they were read here: content that differs in
+// nothing from what was read here is no edit, and leaves their files as they are; an edit asks, without
+// the offer of a copy (a sheet's files have no other name to live under). aReload reads their files
+// into the item.
+TSheetWrite settleChangedSheetFiles(const QString &aItemName, const TOwnFiles &aOwn,
+                                    const std::function<bool()> &aReload)
+{
+    QStringList paths;
+    for (const auto &own : aOwn)
+        paths.append(own.first);
+    const QStringList changed = FilesChangedOnDisk(paths);
+    if (changed.isEmpty())
+        return TSheetWrite::Write;
+    if (std::none_of(aOwn.begin(), aOwn.end(),
+                     [](const auto &aFile) { return DiffersFromKnown(aFile.first, aFile.second); }))
+        return TSheetWrite::Leave;
+    switch (AskAboutChangedFiles(aItemName, changed, false)) {
+    case TChangedFileAnswer::Overwrite: return TSheetWrite::Write;
+    case TChangedFileAnswer::Reload:
+        if (aReload())
+            return TSheetWrite::Leave;
+        break;
+    case TChangedFileAnswer::KeepBoth:
+    case TChangedFileAnswer::Cancel: break;
+    }
+    WriteErrorLog(kErrorStorageSheetSave, changed.join(u' '));
+    return TSheetWrite::Refuse;
+}
+
+QString sheetName(const IStorageSheet &aSheet)
+{
+    const ICutMaterialPtr material = aSheet.GetMaterial();
+    return material ? material->GetName() : aSheet.GetFolder();
+}
+
+TSheetWrite settleChangedSettingsFiles(const QString &aFolder, IStorageSheet &aSheet)
+{
+    const TOwnFiles own{
+        {fileIn(aFolder, kMatrixFileName), LibraryFileContent(MatrixFileLines(MatrixRecordOf(aSheet)))},
+        {fileIn(aFolder, kSettingsFileName), LibraryFileContent(SettingsFileLines(SettingsRecordOf(aSheet)))},
+    };
+    return settleChangedSheetFiles(sheetName(aSheet), own,
+                                   [&] { return readSheetFiles(aFolder, aSheet, TLibraryLoadOptions()).has_value(); });
+}
+
+// The off-cuts of their file in place of those in aWastes.
+bool reloadWastes(const QString &aPath, IListOfWastes &aWastes)
+{
+    aWastes.Lock();
+    while (aWastes.Count() > 0)
+        aWastes.Remove(aWastes.GetWaste(aWastes.Count() - 1));
+    aWastes.Unlock();
+    readWastesInto(aPath, aWastes);
+    return true;
+}
+
 // Writes the sheet's own files into aFolder (which exists) as one unit: "Matryca.roz" and
 // "Matryca.set" when aSettings, the off-cut stock when aWastes is given. All are replaced or none.
 // aStockFailed tells whether a failure was the stock's (the settings files could have been written).
-bool saveSheetUnit(const QString &aFolder, const IStorageSheet &aSheet, bool aSettings, IListOfWastes *aWastes,
+bool saveSheetUnit(const QString &aFolder, IStorageSheet &aSheet, bool aSettings, IListOfWastes *aWastes,
                    bool &aStockFailed)
 {
+    aStockFailed = false;
+    // Files someone else changed since they were read here are settled first: the user's answer may
+    // leave them to their writer (or read them in), or refuse the save.
+    if (aSettings) {
+        switch (settleChangedSettingsFiles(aFolder, aSheet)) {
+        case TSheetWrite::Write: break;
+        case TSheetWrite::Leave: aSettings = false; break;
+        case TSheetWrite::Refuse: return false;
+        }
+    }
+    if (aWastes) {
+        const QString path = fileIn(aFolder, kWastesFileName);
+        const QByteArray own = aWastes->Count() == 0 ? QByteArray() : LibraryFileContent(WastesFileLines(*aWastes));
+        switch (settleChangedSheetFiles(sheetName(aSheet), {{path, own}}, [&] { return reloadWastes(path, *aWastes); })) {
+        case TSheetWrite::Write: break;
+        case TSheetWrite::Leave: aWastes = nullptr; break;
+        case TSheetWrite::Refuse: aStockFailed = true; return false;
+        }
+    }
     TFileTransaction unit(aFolder);
     bool any = false;
-    aStockFailed = false;
     if (aSettings) {
         unit.Write(QLatin1String(kMatrixFileName), LibraryFileContent(MatrixFileLines(MatrixRecordOf(aSheet))));
         unit.Write(QLatin1String(kSettingsFileName), LibraryFileContent(SettingsFileLines(SettingsRecordOf(aSheet))));
@@ -339,7 +437,7 @@ bool makeSheetFolder(const QString &aFolder)
     return false;
 }
 
-bool saveSheetSettingsIn(const QString &aFolder, const IStorageSheet &aSheet)
+bool saveSheetSettingsIn(const QString &aFolder, IStorageSheet &aSheet)
 {
     if (const QString refusal = refusalOf(aSheet); !refusal.isEmpty())
         return refuseSheet(refusal, aFolder);
@@ -618,6 +716,7 @@ bool DeleteToRecycleBin(const QString &aPath)
         QFile::rename(pathInTrash, aPath);
         return false;
     }
+    ForgetFileContent(aPath);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "base/uResourceStrings.h"
 #include "model/uListOfItems.h"
 #include "storage/uErrorLogFile.h"
+#include "storage/uFileStamp.h"
 #include "storage/uFileTransaction.h"
 #include "storage/uLibraryTextFile.h"
 #include "storage/uLoadReport.h"
@@ -151,10 +152,86 @@ bool writeXmlForm(IListOfElements &aSet, const QString &aFolder, const TSetFileN
     return true;
 }
 
+// ---- Files someone else changed --------------------------------------------------------------------
+
+QStringList setFilePaths(const QString &aBasePath, bool aWithSeeds)
+{
+    QStringList paths{aBasePath + QLatin1String(kSetTextExtension), aBasePath + QLatin1String(kSetVeneerExtension)};
+    if (aWithSeeds)
+        paths.append(aBasePath + QLatin1String(kSetSeedExtension));
+    return paths;
+}
+
+// What the set's files hold now, in place of what the set held: its elements, name, use and seeds.
+bool reloadSet(IListOfElements &aSet, const QString &aTextPath)
+{
+    const IListOfElementsPtr theirs = ReadLibrarySetText(aTextPath, kErrorSetTextSave);
+    if (!theirs)
+        return false;
+    aSet.Lock();
+    while (aSet.Count() > 0)
+        aSet.Remove(aSet.GetElement(aSet.Count() - 1));
+    for (int i = 0; i < theirs->Count(); ++i)
+        aSet.Add(theirs->GetElement(i));
+    aSet.SetName(theirs->GetName());
+    aSet.SetUsed(theirs->GetUsed());
+    ParseSeedFile(SeedFileLines(*theirs->Seeds()).join(QByteArrayLiteral("\r\n")), *aSet.Seeds());
+    aSet.SetFileLastModificationTime(theirs->GetFileLastModificationTime());
+    aSet.Unlock();
+    aSet.SetModified(false);
+    return true;
+}
+
+enum class TSetWrite { Own, Copy, Done, Refused };
+
+// Where the set's files go when someone else changed them since they were read here: over them (the
+// user said so, or nothing changed), to a copy, nowhere because the set now holds what they hold or
+// has no edit to write (Done), or nowhere at all (Refused: the set stays modified). A set not edited
+// here (aWritesText unset) only has seeds to write, which never replace the files of whoever changed them.
+TSetWrite settleChangedFiles(IListOfElements &aSet, const QString &aFolder, const TSetFileNames &aNames,
+                             bool aWithSeeds, bool aWritesText)
+{
+    if (!aNames.TextBaseIsOwn || (!aWritesText && !aWithSeeds))
+        return TSetWrite::Own;
+    const QString base = aFolder + aNames.TextBase;
+    const QStringList written =
+        aWritesText ? setFilePaths(base, aWithSeeds) : QStringList{base + QLatin1String(kSetSeedExtension)};
+    const QStringList changed = FilesChangedOnDisk(written);
+    if (changed.isEmpty())
+        return TSetWrite::Own;
+    if (!aWritesText)
+        return TSetWrite::Done;
+    switch (AskAboutChangedFiles(aSet.GetName(), changed)) {
+    case TChangedFileAnswer::Overwrite: return TSetWrite::Own;
+    case TChangedFileAnswer::KeepBoth: return TSetWrite::Copy;
+    case TChangedFileAnswer::Reload:
+        if (reloadSet(aSet, aFolder + aNames.TextBase + QLatin1String(kSetTextExtension)))
+            return TSetWrite::Done;
+        break;
+    case TChangedFileAnswer::Cancel: break;
+    }
+    WriteErrorLog(kErrorSetTextSave, changed.join(u' '));
+    return TSetWrite::Refused;
+}
+
+// The names of a copy: new files named after the set, beside the ones it leaves to their writer.
+TSetFileNames copyNamesOf(IListOfElements &aSet, const QString &aFolder)
+{
+    aSet.SetFileNameHASH(QString());
+    aSet.SetFileNameXML(QString());
+    return fileNamesOf(aSet, aFolder);
+}
+
 bool saveSet(IListOfElements &aSet, const QString &aFolder, bool aWithSeeds, const TSetFileForms &aForms)
 {
-    const TSetFileNames names = fileNamesOf(aSet, aFolder);
+    TSetFileNames names = fileNamesOf(aSet, aFolder);
     const bool text = aForms.Text && aSet.GetModified();
+    switch (settleChangedFiles(aSet, aFolder, names, aWithSeeds, text)) {
+    case TSetWrite::Own: break;
+    case TSetWrite::Copy: names = copyNamesOf(aSet, aFolder); break;
+    case TSetWrite::Done: return true;
+    case TSetWrite::Refused: return false;
+    }
     // The seeds belong to a text file; a set that has none yet (and is not written now) has nowhere to put them.
     const bool seeds = aWithSeeds && (text || names.TextBaseIsOwn);
     bool ok = true;

@@ -30,6 +30,11 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler aHandler)
     return std::exchange(boxHandler(), std::move(aHandler));
 }
 
+bool CanAskUser()
+{
+    return bool(boxHandler());
+}
+
 TMessageResult SafeAnswer(TMessageButtons aButtons)
 {
     switch (aButtons) {
@@ -37,7 +42,9 @@ TMessageResult SafeAnswer(TMessageButtons aButtons)
     case mbYesNo: return mrNo;
     case mbOKCancel:
     case mbYesNoCancel:
-    case mbQuitWithoutSavingCancel: break;
+    case mbQuitWithoutSavingCancel:
+    case mbReloadOverwriteKeepBoth:
+    case mbReloadOverwrite: break;
     }
     return mrCancel;
 }

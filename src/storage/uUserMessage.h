@@ -11,10 +11,29 @@
 namespace kestrix {
 
 // mbQuitWithoutSavingCancel: the program's end when something could not be saved, "Quit without saving"
-// (mrQuitWithoutSaving) or "Cancel".
-enum TMessageButtons : std::uint8_t { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbQuitWithoutSavingCancel };
+// (mrQuitWithoutSaving) or "Cancel". mbReloadOverwriteKeepBoth, mbReloadOverwrite: what to do with a file
+// someone else changed since it was read (with Cancel: nothing now).
+enum TMessageButtons : std::uint8_t {
+    mbOK,
+    mbOKCancel,
+    mbYesNo,
+    mbYesNoCancel,
+    mbQuitWithoutSavingCancel,
+    mbReloadOverwriteKeepBoth,
+    mbReloadOverwrite
+};
 enum TMessageIcon : std::uint8_t { miNone, miInformation, miWarning, miError, miQuestion };
-enum TMessageResult : std::uint8_t { mrNone, mrOK, mrCancel, mrYes, mrNo, mrQuitWithoutSaving };
+enum TMessageResult : std::uint8_t {
+    mrNone,
+    mrOK,
+    mrCancel,
+    mrYes,
+    mrNo,
+    mrQuitWithoutSaving,
+    mrReload,
+    mrOverwrite,
+    mrKeepBoth
+};
 
 struct TUserMessage
 {
@@ -33,6 +52,9 @@ using TMessageBoxHandler = std::function<TMessageResult(const TUserMessage &aMes
 // before the plain one.
 TMessageHandler SetMessageHandler(TMessageHandler aHandler);
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler aHandler);
+
+// True when a message-box handler is installed: a question gets an answer from someone.
+bool CanAskUser();
 
 // The answer given when nobody can be asked: the one that changes nothing (OK for a plain message,
 // Cancel or No for a question), so that a question never confirms a deletion by itself.

@@ -9,11 +9,13 @@
 #include "settings/uGlobalSettings.h"
 #include "settings/uIniFile.h"
 #include "storage/uErrorLogFile.h"
+#include "storage/uFileStamp.h"
 #include "storage/uLibraryLimits.h"
 #include "storage/uLoadReport.h"
 #include "storage/uUserMessage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -227,13 +229,16 @@ bool ReadVeneerListFile(const QString &aPath, IListOfVeneer &aList)
     if (QFileInfo(aPath).size() > kMaxVeneerListFileSize)
         return refuseVeneerList(
             aPath, ResString(TResString::LoadVeneerListTooLarge).arg(kMaxVeneerListFileSize / (1024 * 1024)));
-    TIniFile ini;
-    QString error;
-    if (!ini.Load(aPath, &error)) {
-        WriteErrorLog(kReadVeneerFileError, aPath + QStringLiteral(": ") + error);
+    QFile file(aPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        WriteErrorLog(kReadVeneerFileError, aPath + QStringLiteral(": ") + file.errorString());
         LibraryLoadReport().Add({aPath, 0, ResString(TResString::LoadFileUnreadable), QString()});
         return false;
     }
+    const QByteArray content = file.readAll();
+    // What a later save compares the file with, to tell whether someone else changed it since.
+    NoteFileContent(aPath, content);
+    const TIniFile ini = TIniFile::FromText(content);
     if (const qsizetype kinds = ini.Sections().size(); kinds > kMaxVeneerKinds)
         return refuseVeneerList(aPath,
                                 ResString(TResString::LoadVeneerListTooManyKinds).arg(kinds).arg(kMaxVeneerKinds));
@@ -258,7 +263,11 @@ bool ReadVeneerListFile(const QString &aPath, IListOfVeneer &aList)
 
 bool WriteVeneerListFile(const QString &aPath, const IListOfVeneer &aList, QString *aError)
 {
-    return WriteFileAtomically(aPath, documentOf(aList).ToText(), aError);
+    const QByteArray text = documentOf(aList).ToText();
+    if (!WriteFileAtomically(aPath, text, aError))
+        return false;
+    NoteFileContent(aPath, text);
+    return true;
 }
 
 bool LoadVeneerList(IListOfVeneer &aList)
@@ -273,8 +282,56 @@ bool LoadVeneerList(IListOfVeneer &aList)
     return false;
 }
 
-bool SaveVeneerList(const IListOfVeneer &aList)
+namespace {
+
+// The kinds of the main file in place of those of aList (the built-in ones stay).
+bool reloadVeneerList(IListOfVeneer &aList)
 {
+    aList.Lock();
+    for (int i = aList.Count() - 1; i >= 0; --i)
+        if (const IVeneerPtr veneer = aList.GetVeneerIdx(i); veneer && !isBuiltIn(veneer->GetID()))
+            aList.RemoveVeneer(veneer);
+    aList.Unlock();
+    if (!ReadVeneerListFile(VeneerListFilePath(), aList))
+        return false;
+    const IApplicationSettingsPtr settings = GetGlobalSettings()->GetApplicationSettings();
+    SortVeneers(&aList, settings->GetVeneerSortKind(), settings->GetVeneerSortRevers());
+    return true;
+}
+
+enum class TVeneerWrite { Write, Leave, Refuse };
+
+// Someone else changed the main file since it was read here: a list that holds what was read leaves it
+// as it is; an edited one asks.
+TVeneerWrite settleChangedVeneerList(IListOfVeneer &aList)
+{
+    const QString path = VeneerListFilePath();
+    const QStringList changed = FilesChangedOnDisk({path});
+    if (changed.isEmpty())
+        return TVeneerWrite::Write;
+    if (!DiffersFromKnown(path, documentOf(aList).ToText()))
+        return TVeneerWrite::Leave;
+    switch (AskAboutChangedFiles(ResString(TResString::ChangedFileVeneerList), changed, false)) {
+    case TChangedFileAnswer::Overwrite: return TVeneerWrite::Write;
+    case TChangedFileAnswer::Reload:
+        if (reloadVeneerList(aList))
+            return TVeneerWrite::Leave;
+        break;
+    case TChangedFileAnswer::KeepBoth:
+    case TChangedFileAnswer::Cancel: break;
+    }
+    return TVeneerWrite::Refuse;
+}
+
+} // namespace
+
+bool SaveVeneerList(IListOfVeneer &aList)
+{
+    switch (settleChangedVeneerList(aList)) {
+    case TVeneerWrite::Write: break;
+    case TVeneerWrite::Leave: GetGlobalSettings()->GetApplicationSettings()->SetVeneerChanged(false); return true;
+    case TVeneerWrite::Refuse: return false;
+    }
     // A folder that cannot be made shows up as a failed write below.
     QDir().mkpath(veneerFolder() + kBackupFolder);
     QString error;

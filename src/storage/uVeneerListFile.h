@@ -34,8 +34,10 @@ bool WriteVeneerListFile(const QString &aPath, const IListOfVeneer &aList, QStri
 // built-in kinds, the user is told and false is returned.
 bool LoadVeneerList(IListOfVeneer &aList);
 // Writes the main file and then the copy. On failure the user is told, the change flag stays set and
-// false is returned; a file that could not be written keeps its previous content.
-bool SaveVeneerList(const IListOfVeneer &aList);
+// false is returned; a file that could not be written keeps its previous content. When someone else
+// changed the main file since it was read here, an edited list asks first (storage/uFileStamp.h):
+// reload (the list takes the file's kinds), overwrite, or write nothing (false).
+bool SaveVeneerList(IListOfVeneer &aList);
 
 // Makes the process-wide veneer list load itself with LoadVeneerList; the other loaders stay as they are.
 void InstallVeneerListLoader();

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStatusBar>
 
 namespace kestrix {
 
@@ -166,6 +168,24 @@ void TMasterForm::closeEvent(QCloseEvent *aEvent)
     }
     aEvent->ignore();
     fCurrent->CloseRequest();
+}
+
+void TMasterForm::ShowOtherCopies(const QString &aText)
+{
+    if (!fOtherCopies) {
+        if (aText.isEmpty())
+            return;
+        fOtherCopies = new QLabel(this);
+        fOtherCopies->setObjectName(QStringLiteral("OtherCopiesLabel"));
+        statusBar()->addPermanentWidget(fOtherCopies, 1);
+    }
+    fOtherCopies->setText(aText);
+    statusBar()->setVisible(!aText.isEmpty());
+}
+
+QString TMasterForm::OtherCopiesText() const
+{
+    return fOtherCopies ? fOtherCopies->text() : QString();
 }
 
 } // namespace kestrix

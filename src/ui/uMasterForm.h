@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QLabel;
 class QStackedWidget;
 
 namespace kestrix {
@@ -45,6 +46,11 @@ public:
     // Another start of the program asked for this one: restored when minimised, raised and activated.
     void BringToFront();
 
+    // Who else has the library open ("Also open on HOST by USER since TIME"), in the status bar; empty
+    // hides it.
+    void ShowOtherCopies(const QString &aText);
+    QString OtherCopiesText() const;
+
 protected:
     void closeEvent(QCloseEvent *aEvent) override;
     void moveEvent(QMoveEvent *aEvent) override;
@@ -61,6 +67,7 @@ private:
     bool fNobodyToAsk = false;
     // Where each window had the keyboard when it was last left; hiding a window clears its own memory.
     QHash<const QWidget *, QPointer<QWidget>> fLastFocus;
+    QLabel *fOtherCopies = nullptr;
 };
 
 } // namespace kestrix

@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+#include <vector>
+
 namespace kestrix {
 
 namespace {
@@ -17,6 +20,8 @@ QMessageBox::StandardButtons buttonsOf(TMessageButtons aButtons)
     case mbYesNo: return QMessageBox::Yes | QMessageBox::No;
     case mbYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case mbQuitWithoutSavingCancel: return QMessageBox::Discard | QMessageBox::Cancel;
+    case mbReloadOverwriteKeepBoth:
+    case mbReloadOverwrite: return QMessageBox::Cancel;
     case mbOK: break;
     }
     return QMessageBox::Ok;
@@ -56,6 +61,28 @@ QMessageBox::StandardButton escapeOf(TMessageButtons aButtons)
     }
 }
 
+using TOwnButtons = std::vector<std::pair<QAbstractButton *, TMessageResult>>;
+
+// The buttons QMessageBox has no standard one for, each named for tests that press it.
+TOwnButtons addOwnButtons(QMessageBox &aBox, TMessageButtons aButtons)
+{
+    if (aButtons != mbReloadOverwriteKeepBoth && aButtons != mbReloadOverwrite)
+        return {};
+    const auto add = [&aBox](TResString aText, const char *aName, QMessageBox::ButtonRole aRole) {
+        QPushButton *button = aBox.addButton(ResString(aText), aRole);
+        button->setObjectName(QLatin1String(aName));
+        return button;
+    };
+    TOwnButtons buttons{
+        {add(TResString::ChangedFileReload, "ReloadButton", QMessageBox::DestructiveRole), mrReload},
+        {add(TResString::ChangedFileOverwrite, "OverwriteButton", QMessageBox::AcceptRole), mrOverwrite},
+    };
+    if (aButtons == mbReloadOverwriteKeepBoth)
+        buttons.emplace_back(add(TResString::ChangedFileKeepBoth, "KeepBothButton", QMessageBox::AcceptRole),
+                             mrKeepBoth);
+    return buttons;
+}
+
 } // namespace
 
 TMessageResult ExecMessageBox(const TUserMessage &aMessage)
@@ -64,13 +91,18 @@ TMessageResult ExecMessageBox(const TUserMessage &aMessage)
     QMessageBox box(iconOf(aMessage.Icon), caption, aMessage.Text, buttonsOf(aMessage.Buttons),
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("UserMessageBox"));
+    const TOwnButtons own = addOwnButtons(box, aMessage.Buttons);
     box.setEscapeButton(escapeOf(aMessage.Buttons));
     // Losing what could not be saved is never the button Enter presses.
     if (aMessage.Buttons == mbQuitWithoutSavingCancel) {
         box.button(QMessageBox::Discard)->setText(ResString(TResString::EndQuitWithoutSaving));
         box.setDefaultButton(QMessageBox::Cancel);
     }
-    return resultOf(box.exec(), aMessage.Buttons);
+    const int chosen = box.exec();
+    for (const auto &[button, result] : own)
+        if (box.clickedButton() == button)
+            return result;
+    return resultOf(chosen, aMessage.Buttons);
 }
 
 TMessageBoxHandler InstallMessageBoxDialog()

@@ -1,9 +1,11 @@
 #include "StartupTestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,11 +41,20 @@ protected:
         }
     }
 
-    QProcess *start()
+    // A start with its own runtime folder (aRuntime under the test's folder) is a copy that the
+    // single-instance guard does not join to the others: as on another computer.
+    QProcess *start(const QString &aRuntime = QString())
     {
         auto *process = new QProcess;
         fStarted.push_back(process);
-        process->setProcessEnvironment(fEnvironment);
+        QProcessEnvironment environment = fEnvironment;
+        if (!aRuntime.isEmpty()) {
+            const QString runtime = fFolder.filePath(aRuntime);
+            QDir().mkpath(runtime);
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            environment.insert(u"XDG_RUNTIME_DIR"_qs, runtime);
+        }
+        process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::SeparateChannels);
         process->start(QStringLiteral(KESTRIX_APP_PATH), {u"--ini"_qs, fFolder.filePath(u"kestrix.ini"_qs),
                                                           u"--library"_qs, fFolder.filePath(u"library"_qs)});
@@ -120,6 +131,36 @@ TEST_F(ProgramProcessTest, ASignalToEndClosesTheProgramTheNormalWay)
     EXPECT_EQ(program->exitCode(), 0) << err.toStdString();
     EXPECT_TRUE(err.contains("kestrix: asked to end by signal 15")) << err.toStdString();
     EXPECT_TRUE(QFile::exists(ini)) << "the settings are written at the end";
+}
+
+// Two copies on one library: each leaves its mark in the library folder and says that the other has
+// the library open; a copy that vanished without taking its mark away is not named by the next one.
+TEST_F(ProgramProcessTest, CopiesOnOneLibrarySayWhoElseHasItOpen)
+{
+    const QString library = fFolder.filePath(u"library"_qs);
+    const QStringList marks{u"kestrix-*.lock"_qs};
+    const QByteArray alsoOpen = "kestrix: others: Also open on " + QSysInfo::machineHostName().toUtf8() + " by ";
+
+    QProcess *first = start();
+    QByteArray firstErr;
+    ASSERT_TRUE(says(*first, firstErr, "kestrix: others: none")) << firstErr.toStdString();
+    EXPECT_EQ(QDir(library).entryList(marks, QDir::Files).size(), 1);
+
+    QProcess *second = start(u"runtime-2"_qs);
+    QByteArray secondErr;
+    ASSERT_TRUE(says(*second, secondErr, alsoOpen)) << secondErr.toStdString();
+    EXPECT_TRUE(says(*second, secondErr, "kestrix: running")) << "the second copy opens the library all the same";
+    EXPECT_TRUE(says(*first, firstErr, alsoOpen, 30000)) << "the first hears of the second\n" << firstErr.toStdString();
+    EXPECT_EQ(QDir(library).entryList(marks, QDir::Files).size(), 2);
+
+    second->kill();
+    ASSERT_TRUE(second->waitForFinished(30000));
+    QProcess *third = start(u"runtime-3"_qs);
+    QByteArray thirdErr;
+    ASSERT_TRUE(says(*third, thirdErr, alsoOpen)) << thirdErr.toStdString();
+    const QByteArray othersLine = thirdErr.mid(thirdErr.indexOf(alsoOpen)).split('\n').value(0);
+    EXPECT_EQ(othersLine.count("Also open on"), 1) << "only the first: " << othersLine.toStdString();
+    EXPECT_EQ(QDir(library).entryList(marks, QDir::Files).size(), 2) << "the vanished copy's mark is gone";
 }
 
 } // namespace

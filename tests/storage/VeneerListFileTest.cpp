@@ -3,6 +3,7 @@
 #include "model/uGlobalLists.h"
 #include "model/uVeneer.h"
 #include "settings/uGlobalSettings.h"
+#include "storage/uFileStamp.h"
 #include "storage/uLibraryLimits.h"
 #include "storage/uLoadReport.h"
 #include "storage/uUserMessage.h"
@@ -540,4 +541,46 @@ TEST_F(VeneerListFileFixture, TheDefaultVeneerTakesTheThicknessSettingOnlyWhenTh
     const IListOfVeneerPtr next = GlobalVeneerList();
     EXPECT_EQ(next->GetVeneerIdx(1)->GetWidth(), -300);
     EXPECT_EQ(storedNames(*next), QStringList({QStringLiteral("Oak"), QStringLiteral("Ash")}));
+}
+
+// ---- Changed by someone else ------------------------------------------------------------------------
+
+TEST_F(VeneerListFileFixture, AnEditedListAsksBeforeItReplacesAFileSomeoneElseChangedAndReloadTakesTheirs)
+{
+    std::vector<TUserMessage> questions;
+    TMessageResult answer = mrCancel;
+    const TMessageBoxHandler oldBox = SetMessageBoxHandler([&](const TUserMessage &aMessage) {
+        questions.push_back(aMessage);
+        return answer;
+    });
+    const IPtr<TListOfVeneer> list = builtIns();
+    addKind(*list, QStringLiteral("Oak ABS"), 2000);
+    ASSERT_TRUE(SaveVeneerList(*list));
+    const IPtr<TListOfVeneer> mine = loaded();
+
+    // Another copy of the program renames the kind; nothing was edited here, so its file stands.
+    const QByteArray theirs = ReadFile(mainPath()).replace("Oak ABS", "Ash ABS");
+    WriteFile(mainPath(), theirs);
+    EXPECT_TRUE(SaveVeneerList(*mine));
+    EXPECT_EQ(ReadFile(mainPath()), theirs);
+    EXPECT_TRUE(questions.empty());
+
+    addKind(*mine, QStringLiteral("Beech ABS"), 2000);
+    EXPECT_FALSE(SaveVeneerList(*mine)) << "Cancel writes nothing";
+    EXPECT_EQ(ReadFile(mainPath()), theirs);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].Buttons, mbReloadOverwrite);
+
+    answer = mrReload;
+    EXPECT_TRUE(SaveVeneerList(*mine));
+    EXPECT_EQ(storedNames(*mine), QStringList{QStringLiteral("Ash ABS")});
+    EXPECT_EQ(ReadFile(mainPath()), theirs);
+
+    WriteFile(mainPath(), theirs + "\r\n");
+    addKind(*mine, QStringLiteral("Beech ABS"), 2000);
+    answer = mrOverwrite;
+    EXPECT_TRUE(SaveVeneerList(*mine));
+    EXPECT_TRUE(ReadFile(mainPath()).contains("Beech ABS"));
+    EXPECT_TRUE(ReadFile(backupPath()).contains("Beech ABS"));
+    SetMessageBoxHandler(oldBox);
 }

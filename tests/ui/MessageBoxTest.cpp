@@ -123,5 +123,37 @@ TEST_F(MessageBoxTest, QuittingWithoutSavingIsAButtonOfItsOwnThatNoKeyPresses)
     EXPECT_EQ(caption, QStringLiteral("Quit without saving"));
 }
 
+TEST_F(MessageBoxTest, AChangedFileIsAnsweredWithReloadOverwriteOrKeepBothAndEscapeWritesNothing)
+{
+    InstallMessageBoxDialog();
+    const std::tuple<TMessageButtons, const char *, TMessageResult> cases[] = {
+        {mbReloadOverwriteKeepBoth, "ReloadButton", mrReload},
+        {mbReloadOverwriteKeepBoth, "OverwriteButton", mrOverwrite},
+        {mbReloadOverwriteKeepBoth, "KeepBothButton", mrKeepBoth},
+        {mbReloadOverwrite, "OverwriteButton", mrOverwrite},
+        {mbReloadOverwriteKeepBoth, nullptr, mrCancel},
+        {mbReloadOverwrite, nullptr, mrCancel},
+    };
+    for (const auto &[buttons, press, expected] : cases) {
+        SCOPED_TRACE(press ? press : "Escape");
+        int shown = 0;
+        QTimer::singleShot(0, [&, press = press] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = int(box->buttons().size());
+            if (!press) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            auto *button = box->findChild<QAbstractButton *>(QLatin1String(press));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        EXPECT_EQ(ShowMessageBox({QString(), QStringLiteral("Changed"), buttons, miWarning}), expected);
+        EXPECT_EQ(shown, buttons == mbReloadOverwriteKeepBoth ? 4 : 3) << "with Cancel";
+    }
+    EXPECT_EQ(SafeAnswer(mbReloadOverwriteKeepBoth), mrCancel);
+}
+
 } // namespace
 } // namespace kestrix::test
