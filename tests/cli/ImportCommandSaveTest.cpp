@@ -163,14 +163,13 @@ TEST_F(ImportSaveFixture, AnImportThatFillsTheDiskLeavesTheOrderAsItWasAndARetry
     EXPECT_EQ(partsOfOrder(disk), before + kParts);
 }
 
-// KESTRIX_KILL_ROUNDS sets the number of kills: 40 by default, as each round starts the tool anew
-// (about 0.6 s in the sanitizer build); the save itself is the same unit that SaveKillTest kills 1,000
-// times.
+// KESTRIX_KILL_ROUNDS sets the number of kills: 1,000 by default, as for the program's own saves (each
+// round starts the tool anew: about 0.3 s in the sanitizer build on an idle machine).
 int killRounds()
 {
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("KESTRIX_KILL_ROUNDS", &ok);
-    return ok && asked > 0 ? asked : 40;
+    return ok && asked > 0 ? asked : 1000;
 }
 
 // Puts the folder back to aFiles exactly: nothing more, nothing less.
