@@ -15,7 +15,9 @@
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 #endif
 
 namespace kestrix {
@@ -45,6 +47,11 @@ QString userName()
     for (const char *variable : {"USER", "USERNAME", "LOGNAME"})
         if (const QString name = qEnvironmentVariable(variable); !name.isEmpty())
             return name;
+#if defined(Q_OS_UNIX)
+    // A program started by a service or a desktop file may have none of them; the account has a name.
+    if (const passwd *account = ::getpwuid(::geteuid()); account && account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+#endif
     return QStringLiteral("?");
 }
 

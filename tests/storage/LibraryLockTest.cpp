@@ -140,3 +140,21 @@ TEST_F(LibraryLockFixture, AMarkLackingAFieldIsNoMarkAndTheTextNamesEveryHolder)
         << text.toStdString();
     EXPECT_TRUE(OtherHoldersText({}).isEmpty());
 }
+
+// A program started by a service or a desktop entry may have no USER in its environment: the mark then
+// names the account, not "?".
+TEST_F(LibraryLockFixture, AMarkNamesTheAccountWhenTheEnvironmentNamesNoUser)
+{
+    const char *variables[] = {"USER", "USERNAME", "LOGNAME"};
+    QList<QByteArray> saved;
+    for (const char *variable : variables) {
+        saved.append(qgetenv(variable));
+        qunsetenv(variable);
+    }
+    const QString user = TLibraryLock::ThisCopy().User;
+    for (int i = 0; i < 3; ++i)
+        if (!saved[i].isEmpty())
+            qputenv(variables[i], saved[i]);
+    EXPECT_NE(user, QStringLiteral("?"));
+    EXPECT_FALSE(user.isEmpty());
+}
