@@ -1,5 +1,8 @@
 #pragma once
-// The folder a fuzz target rewrites its files in for every input: in memory where the system offers it.
+// What the fuzz targets set up alike: the folder a target rewrites its files in for every input (in
+// memory where the system offers it), and the program's default settings.
+
+#include "settings/uGlobalSettings.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,6 +21,15 @@ inline std::unique_ptr<QTemporaryDir> ScratchFolder(const QString &aPrefix)
             return folder;
     }
     return std::make_unique<QTemporaryDir>();
+}
+
+// The settings from an ini in aProgramFolder that does not exist: the defaults, never written.
+inline void UseDefaultSettings(const QString &aProgramFolder)
+{
+    TGlobalSettingsConfig config = DefaultGlobalSettingsConfig();
+    config.ProgramFolder = aProgramFolder;
+    config.IniFile = aProgramFolder + QStringLiteral("kestrix-fuzz-does-not-exist.ini");
+    ConfigureGlobalSettings(config);
 }
 
 } // namespace kestrix::fuzz

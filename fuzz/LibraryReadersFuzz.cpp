@@ -110,15 +110,12 @@ extern "C" int LLVMFuzzerInitialize(int *aArgc, char ***aArgv)
     static QCoreApplication app(*aArgc, *aArgv);
     TFuzzState &s = state();
     s.Folder = ScratchFolder(QStringLiteral("kestrix-fuzz"));
-    // Settings from an ini that does not exist (the defaults), never written; logging off.
-    TGlobalSettingsConfig config = DefaultGlobalSettingsConfig();
-    config.ProgramFolder = s.Folder->path() + QStringLiteral("/program/");
-    config.IniFile = config.ProgramFolder + QStringLiteral("kestrix-fuzz-does-not-exist.ini");
-    ConfigureGlobalSettings(config);
+    const QString programFolder = s.Folder->path() + QStringLiteral("/program/");
+    UseDefaultSettings(programFolder);
     GetGlobalSettings()->GetApplicationSettings()->SetLogError(false);
 
     QString error;
-    if (!MakeLibrarySample(config.ProgramFolder, s.Sample, &error))
+    if (!MakeLibrarySample(programFolder, s.Sample, &error))
         fail(error);
     s.Sheet = LoadStorageSheet(s.Sample.SheetFolder, true);
     if (!s.Sheet || s.Sheet->ElementSets()->Count() == 0)
@@ -136,15 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *aData, std::size_t aSi
     const auto kind = TLibraryFile(aData[0] % lfCount);
     const QByteArray content(reinterpret_cast<const char *>(aData + 1), qsizetype(aSize - 1));
     switch (kind) {
-    case lfVeneerList:
-        readVeneerList(content);
-        break;
-    case lfExporter:
-        runExporter(content);
-        break;
-    default:
-        readSheetFolder(kind, content);
-        break;
+    case lfVeneerList: readVeneerList(content); break;
+    case lfExporter: runExporter(content); break;
+    default: readSheetFolder(kind, content); break;
     }
     // Loading adds the sheet's cut tool and unknown edge bands to the process-wide lists: start them
     // anew so that they do not grow from input to input.

@@ -4,6 +4,8 @@
 // the user forced (a delimiter, a decimal mark), the rest is the file. The reader may refuse any input,
 // but must never crash, hang, leak or read out of bounds.
 
+#include "FuzzScratch.h"
+
 #include "model/uCutItem.h"
 #include "model/uVeneer.h"
 #include "settings/uGlobalSettings.h"
@@ -40,11 +42,8 @@ IListOfVeneerPtr veneers()
 extern "C" int LLVMFuzzerInitialize(int *aArgc, char ***aArgv)
 {
     static QCoreApplication app(*aArgc, *aArgv);
-    // Settings from an ini that does not exist (the defaults), never written; logging stays off.
-    TGlobalSettingsConfig config = DefaultGlobalSettingsConfig();
-    config.ProgramFolder = QDir::tempPath() + QLatin1Char('/');
-    config.IniFile = config.ProgramFolder + QStringLiteral("kestrix-fuzz-does-not-exist.ini");
-    ConfigureGlobalSettings(config);
+    // Logging stays off.
+    kestrix::fuzz::UseDefaultSettings(QDir::tempPath() + QLatin1Char('/'));
     return 0;
 }
 

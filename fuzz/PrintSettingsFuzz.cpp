@@ -113,11 +113,7 @@ extern "C" int LLVMFuzzerInitialize(int *aArgc, char ***aArgv)
     static QGuiApplication app(*aArgc, *aArgv);
     TFuzzState &s = state();
     s.Folder = kestrix::fuzz::ScratchFolder(QStringLiteral("kestrix-print-fuzz"));
-    // Settings from an ini that does not exist (the defaults), never written; logging off.
-    TGlobalSettingsConfig config = DefaultGlobalSettingsConfig();
-    config.ProgramFolder = s.Folder->path() + QStringLiteral("/program/");
-    config.IniFile = config.ProgramFolder + QStringLiteral("kestrix-fuzz-does-not-exist.ini");
-    ConfigureGlobalSettings(config);
+    kestrix::fuzz::UseDefaultSettings(s.Folder->path() + QStringLiteral("/program/"));
     GetGlobalSettings()->GetApplicationSettings()->SetLogError(false);
     SetMessageHandler([](const QString &, const QString &) {});
     s.Cursor = smallSolution();

@@ -2,6 +2,8 @@
 // solution document reader, and the solution file path (decipher, then parse). A reader may refuse
 // any input, but must never crash, hang, leak or read out of bounds.
 
+#include "FuzzScratch.h"
+
 #include "model/uGlobalLists.h"
 #include "model/uVeneer.h"
 #include "settings/uGlobalSettings.h"
@@ -21,11 +23,8 @@ using namespace kestrix;
 extern "C" int LLVMFuzzerInitialize(int *aArgc, char ***aArgv)
 {
     static QCoreApplication app(*aArgc, *aArgv);
-    // Settings from an ini that does not exist (the defaults), never written; logging stays off.
-    TGlobalSettingsConfig config = DefaultGlobalSettingsConfig();
-    config.ProgramFolder = QDir::tempPath() + QLatin1Char('/');
-    config.IniFile = config.ProgramFolder + QStringLiteral("kestrix-fuzz-does-not-exist.ini");
-    ConfigureGlobalSettings(config);
+    // Logging stays off.
+    kestrix::fuzz::UseDefaultSettings(QDir::tempPath() + QLatin1Char('/'));
     return 0;
 }
 
